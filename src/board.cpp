@@ -1,0 +1,109 @@
+// Building the board, recording the selection, and dispatching the Delete key.
+
+#include "mainwindow.h"
+
+#include <QDebug>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsTextItem>
+#include <QPen>
+
+#include "boardconstants.h"
+#include "chessboardscene.h"
+
+using namespace Board;
+
+void MainWindow::actNewBoard()
+{
+    // Forget the old board's pieces before clear() destroys their items, so that no record is
+    // ever left pointing at a destroyed item.
+    for (Tile &tile : tiles)
+        tile = Tile();
+    for (QList<TileArrows> &column : arrows) {
+        for (TileArrows &square : column)
+            square = TileArrows();
+    }
+
+    // Destroying a selected item makes the scene report a selection change, and
+    // selectionChanged() then clears the selection records.
+    scene->clear();
+
+    for (quint32 row = 0; row < Rows; ++row) {
+        for (quint32 column = 0; column < Columns; ++column) {
+            const QBrush brush((column + row) % 2 == 0 ? LightSquare : DarkSquare);
+            auto *tile = new QGraphicsRectItem(TileSize * column, TileSize * row, TileSize, TileSize);
+            tile->setPen(QPen(Qt::SolidLine));
+            tile->setBrush(brush);
+            tile->setData(KeyTileId, tileId(column, row));
+            tile->setData(KeyColumn, column);
+            tile->setData(KeyRow, row);
+            tile->setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable);
+            scene->addItem(tile);
+        }
+    }
+
+    for (quint32 row = 0; row < Rows; ++row) {
+        const QString rank = QString::number(Rows - row);
+        auto *left = new QGraphicsTextItem(rank);
+        left->setPos(LeftLabelX, TileSize * row + LeftLabelDy);
+        scene->addItem(left);
+        auto *right = new QGraphicsTextItem(rank);
+        right->setPos(RightLabelX, TileSize * row + RightLabelDy);
+        scene->addItem(right);
+    }
+
+    const QStringList files = {"a", "b", "c", "d", "e", "f", "g", "h"};
+    for (quint32 column = 0; column < Columns; ++column) {
+        auto *top = new QGraphicsTextItem(files.at(column));
+        top->setPos(TileSize * column + FileLabelDx, TopLabelY);
+        scene->addItem(top);
+        auto *bottom = new QGraphicsTextItem(files.at(column));
+        bottom->setPos(TileSize * column + FileLabelDx, BottomLabelY);
+        scene->addItem(bottom);
+    }
+}
+
+void MainWindow::actResetBoard()
+{
+    actNewBoard();
+}
+
+void MainWindow::selectionChanged()
+{
+    qDebug("Selection changed");
+    const QList<QGraphicsItem *> selected = scene->selectedItems();
+    sTile = nullptr;
+    sPiece = nullptr;
+    sArrow = nullptr;
+
+    // Board items are told apart by their item type alone. Only the first recognised item
+    // is recorded, so at most one record is ever set.
+    for (QGraphicsItem *item : selected) {
+        switch (item->type()) {
+        case QGraphicsRectItem::Type:
+            sTile = static_cast<QGraphicsRectItem *>(item);
+            qDebug("Selected Tile ID %u", item->data(KeyTileId).toUInt());
+            return;
+        case QGraphicsPixmapItem::Type:
+            qDebug("Piece selected.");
+            sPiece = static_cast<QGraphicsPixmapItem *>(item);
+            return;
+        case QGraphicsPolygonItem::Type:
+            qDebug("Arrow selected");
+            sArrow = static_cast<QGraphicsPolygonItem *>(item);
+            return;
+        default:
+            break;
+        }
+    }
+}
+
+void MainWindow::deleteSelected()
+{
+    qDebug("deleteSelected() called");
+    // One item per Delete press, and a selected piece goes first.
+    if (sPiece)
+        blankSelectedPiece();
+    else if (sArrow)
+        removeSelectedArrow();
+}

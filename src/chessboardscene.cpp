@@ -1,0 +1,14 @@
+#include "chessboardscene.h"
+
+#include <QKeyEvent>
+
+void ChessBoardScene::keyPressEvent(QKeyEvent *event)
+{
+    // Any Delete press counts, whatever the modifiers and auto-repeat, and it is not passed on:
+    // no item of the board reacts to Delete itself.
+    if (event->key() == Qt::Key_Delete) {
+        emit deleteSelected();
+        return;
+    }
+    QGraphicsScene::keyPressEvent(event);
+}

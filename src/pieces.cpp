@@ -1,0 +1,84 @@
+// The piece palette, putting pieces on squares, and deleting them.
+
+#include "mainwindow.h"
+
+#include <QDebug>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsRectItem>
+#include <QIcon>
+#include <QListWidgetItem>
+#include <QPixmap>
+
+#include "boardconstants.h"
+#include "chessboardscene.h"
+
+using namespace Board;
+
+void MainWindow::fillPalette()
+{
+    // The palette row is the piece type everywhere: black first, then white, each from king
+    // to pawn.
+    pieceNames = {
+        QStringLiteral(":/black_king.png"),   QStringLiteral(":/black_queen.png"),
+        QStringLiteral(":/black_rook.png"),   QStringLiteral(":/black_knight.png"),
+        QStringLiteral(":/black_bishop.png"), QStringLiteral(":/black_pawn.png"),
+        QStringLiteral(":/white_king.png"),   QStringLiteral(":/white_queen.png"),
+        QStringLiteral(":/white_rook.png"),   QStringLiteral(":/white_knight.png"),
+        QStringLiteral(":/white_bishop.png"), QStringLiteral(":/white_pawn.png"),
+    };
+    const QStringList displayNames = {
+        tr("Black King"),   tr("Black Queen"), tr("Black Rook"), tr("Black Knight"),
+        tr("Black Bishop"), tr("Black Pawn"),  tr("White King"), tr("White Queen"),
+        tr("White Rook"),   tr("White Knight"), tr("White Bishop"), tr("White Pawn"),
+    };
+
+    listWidget->clear();
+    for (quint32 i = 0; i < quint32(pieceNames.size()); ++i) {
+        auto *entry = new QListWidgetItem;
+        entry->setData(Qt::UserRole, i);
+        entry->setData(Qt::DisplayRole, displayNames.at(i));
+        entry->setData(Qt::DecorationRole, QIcon(pieceNames.at(i)));
+        listWidget->insertItem(int(i), entry);
+    }
+}
+
+void MainWindow::itemClicked(QListWidgetItem *item)
+{
+    qDebug("Size of pieceNames: %lld", qlonglong(pieceNames.size()));
+    if (!sTile)
+        return;
+
+    const quint32 id = sTile->data(KeyTileId).toUInt();
+    Tile &tile = tiles[id];
+    bool converted = false;
+    tile.pieceType = item->data(Qt::UserRole).toUInt(&converted);
+    qDebug(converted ? "Item data conversion succeeded" : "Item data conversion failed");
+    qDebug("Type: %u", tile.pieceType);
+
+    // A square keeps its piece item for good once it has one (deleting only blanks it), so a
+    // new piece on the same square just changes the picture.
+    if (tile.pieceItem) {
+        tile.pieceItem->setPixmap(QPixmap(pieceNames.at(tile.pieceType)));
+        return;
+    }
+
+    auto *piece = new QGraphicsPixmapItem;
+    tile.pieceItem = piece;
+    piece->setData(KeyTileId, id);
+    const quint32 row = sTile->data(KeyRow).toUInt();
+    const quint32 column = sTile->data(KeyColumn).toUInt();
+    piece->setPos(TileSize * column + PieceMargin, TileSize * row + PieceMargin);
+    piece->setPixmap(QPixmap(pieceNames.at(tile.pieceType)));
+    piece->setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable);
+    piece->setZValue(PieceZValue);
+    scene->addItem(piece);
+}
+
+void MainWindow::blankSelectedPiece()
+{
+    qDebug("sPiece selected");
+    // The item stays on its square, blank, for the next piece put there.
+    tiles[sPiece->data(KeyTileId).toUInt()].pieceType = 0;
+    sPiece->setPixmap(QPixmap());
+    sPiece = nullptr;
+}

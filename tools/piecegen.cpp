@@ -1,0 +1,131 @@
+// Draws Morvanta's twelve piece images from the chess glyphs of a font (DejaVu Sans carries
+// U+265A to U+265F). Run it on the offscreen platform:
+//
+//     morvanta-piecegen /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf resources/
+//
+// Each image is a 46 by 46 RGBA PNG with a transparent background. White pieces are a light
+// body with a dark outline and dark inner lines; black pieces are a dark body with a light rim
+// and light inner lines, so that both read on the light and on the dark squares, and at 32 by 32 in the palette.
+
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextStream>
+
+namespace {
+
+constexpr int ImageSize = 46;
+constexpr qreal GlyphPixelSize = 40;
+constexpr qreal OutlineWidth = 1.6;
+const QColor WhiteBody(250, 248, 240);
+const QColor WhiteInk(25, 25, 25);
+const QColor BlackBody(30, 30, 30);
+const QColor BlackRim(235, 235, 235);
+
+// Both colours are drawn from the filled ("black") glyphs U+265A to U+265F: their outer
+// contours give the body and their holes the inner lines.
+struct Piece
+{
+    const char *name;
+    char16_t glyph;
+};
+
+constexpr Piece pieces[] = {
+    {"king", u'\u265A'},   {"queen", u'\u265B'}, {"rook", u'\u265C'},
+    {"bishop", u'\u265D'}, {"knight", u'\u265E'}, {"pawn", u'\u265F'},
+};
+
+QPainterPath glyphPath(const QFont &font, char16_t glyph)
+{
+    QPainterPath path;
+    path.addText(0, 0, font, QString(QChar(glyph)));
+    return path;
+}
+
+// The glyph's outer contours, filled whole: the holes of the solid glyph (its inner lines)
+// become part of the body.
+QPainterPath silhouette(const QPainterPath &glyph)
+{
+    const QList<QPolygonF> contours = glyph.toSubpathPolygons();
+    QPainterPath body;
+    body.setFillRule(Qt::WindingFill);
+    for (const QPolygonF &contour : contours) {
+        bool inner = false;
+        for (const QPolygonF &other : contours) {
+            if (&other != &contour && other.boundingRect().contains(contour.boundingRect())
+                && other.containsPoint(contour.first(), Qt::OddEvenFill)) {
+                inner = true;
+                break;
+            }
+        }
+        if (!inner)
+            body.addPolygon(contour);
+    }
+    return body.simplified();
+}
+
+QImage drawPiece(const QFont &font, const Piece &piece, bool white)
+{
+    const QPainterPath solid = glyphPath(font, piece.glyph);
+    const QPainterPath body = silhouette(solid);
+    const QPointF shift = QRectF(0, 0, ImageSize, ImageSize).center() - body.boundingRect().center();
+
+    QImage image(ImageSize, ImageSize, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(shift);
+    if (white) {
+        // Light body with a dark outline; the solid glyph's holes become dark inner lines.
+        painter.fillPath(body, WhiteBody);
+        painter.strokePath(body, QPen(WhiteInk, OutlineWidth, Qt::SolidLine, Qt::RoundCap,
+                                      Qt::RoundJoin));
+        painter.fillPath(body.subtracted(solid), WhiteInk);
+    } else {
+        // A light rim, half of it covered by the body; the solid glyph's holes show its inner
+        // lines in the rim's colour.
+        painter.strokePath(body, QPen(BlackRim, 2 * OutlineWidth, Qt::SolidLine, Qt::RoundCap,
+                                      Qt::RoundJoin));
+        painter.fillPath(body, BlackRim);
+        painter.fillPath(solid, BlackBody);
+    }
+    painter.end();
+    return image;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QTextStream err(stderr);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        err << "usage: morvanta-piecegen FONT_FILE OUTPUT_DIR\n";
+        return 2;
+    }
+    const int fontId = QFontDatabase::addApplicationFont(args.at(1));
+    if (fontId < 0) {
+        err << "cannot load font " << args.at(1) << "\n";
+        return 1;
+    }
+    QFont font(QFontDatabase::applicationFontFamilies(fontId).value(0));
+    font.setPixelSize(int(GlyphPixelSize));
+    font.setStyleStrategy(QFont::NoFontMerging);
+
+    for (const bool white : {false, true}) {
+        for (const Piece &piece : pieces) {
+            const QString fileName = QStringLiteral("%1/%2_%3.png")
+                                         .arg(args.at(2), white ? "white" : "black", piece.name);
+            if (!drawPiece(font, piece, white).save(fileName, "PNG")) {
+                err << "cannot write " << fileName << "\n";
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
