@@ -103,6 +103,7 @@ void MainWindow::addArrow(ArrowDirection direction)
     arrow->setData(KeyDirection, int(direction));
     arrow->setData(KeyColumn, sTile->data(KeyColumn));
     arrow->setData(KeyRow, sTile->data(KeyRow));
+    arrow->setPen(hairlinePen());
     arrow->setBrush(QBrush(ArrowColour, Qt::SolidPattern));
     arrow->setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable);
     scene->addItem(arrow);

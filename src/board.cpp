@@ -6,7 +6,6 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsTextItem>
-#include <QPen>
 
 #include "boardconstants.h"
 #include "chessboardscene.h"
@@ -32,7 +31,7 @@ void MainWindow::actNewBoard()
         for (quint32 column = 0; column < Columns; ++column) {
             const QBrush brush((column + row) % 2 == 0 ? LightSquare : DarkSquare);
             auto *tile = new QGraphicsRectItem(TileSize * column, TileSize * row, TileSize, TileSize);
-            tile->setPen(QPen(Qt::SolidLine));
+            tile->setPen(hairlinePen());
             tile->setBrush(brush);
             tile->setData(KeyTileId, tileId(column, row));
             tile->setData(KeyColumn, column);

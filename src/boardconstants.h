@@ -2,6 +2,7 @@
 #define BOARDCONSTANTS_H
 
 #include <QColor>
+#include <QPen>
 #include <QtGlobal>
 
 // The board's geometry, colours, stacking and item marks, shared by everything that builds
@@ -21,6 +22,16 @@ inline quint32 tileId(quint32 column, quint32 row) { return row * Columns + colu
 constexpr Qt::GlobalColor LightSquare = Qt::white;
 constexpr Qt::GlobalColor DarkSquare = Qt::gray;
 constexpr Qt::GlobalColor ArrowColour = Qt::green;
+
+// Outlines of squares and arrows: solid black, one device pixel wide at any scale. Qt 6's
+// default pen is one scene unit wide instead, which would grow with the view's scale and widen
+// each item's shape by half a unit past its square.
+inline QPen hairlinePen()
+{
+    QPen pen(Qt::SolidLine);
+    pen.setWidth(0);
+    return pen;
+}
 
 // A 46 by 46 piece image leaves this margin on every side of its square.
 constexpr quint32 PieceMargin = 2;

@@ -1,0 +1,152 @@
+#ifndef TESTSUPPORT_H
+#define TESTSUPPORT_H
+
+// Helpers shared by the tests: read the window's records, collect debug lines, click on the
+// board, and drive modal dialogs.
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsRectItem>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+#include "boardconstants.h"
+#include "chessboardscene.h"
+#include "mainwindow.h"
+
+// Read access to the window's records.
+class MainWindowInspector
+{
+public:
+    explicit MainWindowInspector(const MainWindow &window)
+        : w(window)
+    {
+    }
+
+    ChessBoardScene *scene() const { return w.scene; }
+    const QDir &screenshotDir() const { return w.screenshotDir; }
+    const QStringList &pieceNames() const { return w.pieceNames; }
+    QGraphicsRectItem *sTile() const { return w.sTile; }
+    QGraphicsPixmapItem *sPiece() const { return w.sPiece; }
+    QGraphicsPolygonItem *sArrow() const { return w.sArrow; }
+    const QList<Tile> &tiles() const { return w.tiles; }
+    const QList<QList<TileArrows>> &arrows() const { return w.arrows; }
+    const QPolygonF &arrowShape() const { return w.arrowShape; }
+    const QGraphicsPolygonItem &arrowUp() const { return w.arrowUp; }
+
+    bool arrowFlag(quint32 column, quint32 row, int direction) const
+    {
+        return w.arrows.at(column).at(row).present[direction];
+    }
+    int recordsSet() const { return int(bool(w.sTile)) + int(bool(w.sPiece)) + int(bool(w.sArrow)); }
+
+private:
+    const MainWindow &w;
+};
+
+// Collects the debug lines written while it lives; other messages go on as usual.
+class DebugLines
+{
+public:
+    DebugLines()
+    {
+        current = this;
+        previous = qInstallMessageHandler(&DebugLines::handler);
+    }
+    ~DebugLines()
+    {
+        qInstallMessageHandler(previous);
+        current = nullptr;
+    }
+    DebugLines(const DebugLines &) = delete;
+    DebugLines &operator=(const DebugLines &) = delete;
+
+    // The lines collected since the last call.
+    QStringList take() { return std::exchange(lines, {}); }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtDebugMsg && current)
+            current->lines << message;
+        else if (previous)
+            previous(type, context, message);
+    }
+
+    QStringList lines;
+    inline static DebugLines *current = nullptr;
+    inline static QtMessageHandler previous = nullptr;
+};
+
+inline QGraphicsRectItem *tileItem(QGraphicsScene *scene, quint32 id)
+{
+    const QList<QGraphicsItem *> items = scene->items();
+    for (QGraphicsItem *item : items) {
+        if (item->type() == QGraphicsRectItem::Type && item->data(Board::KeyTileId).toUInt() == id)
+            return static_cast<QGraphicsRectItem *>(item);
+    }
+    return nullptr;
+}
+
+inline QPointF tileCentre(quint32 column, quint32 row)
+{
+    return QPointF(Board::TileSize * column + Board::TileSize / 2.0,
+                   Board::TileSize * row + Board::TileSize / 2.0);
+}
+
+template<typename Item>
+QList<Item *> itemsOfType(QGraphicsScene *scene)
+{
+    QList<Item *> found;
+    const QList<QGraphicsItem *> items = scene->items(Qt::AscendingOrder);
+    for (QGraphicsItem *item : items) {
+        if (item->type() == Item::Type)
+            found << static_cast<Item *>(item);
+    }
+    return found;
+}
+
+// A left click on the board view at a point of the scene, as the user makes it.
+inline void clickScene(QGraphicsView *view, const QPointF &scenePoint,
+                       Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->mapFromScene(scenePoint));
+}
+
+// Selects one square alone, through the scene, as a click on it would.
+inline void selectTile(MainWindow &window, quint32 column, quint32 row)
+{
+    QGraphicsScene *scene = MainWindowInspector(window).scene();
+    scene->clearSelection();
+    tileItem(scene, Board::tileId(column, row))->setSelected(true);
+}
+
+// Calls open(), which runs a modal dialog; the first modal widget that shows up is given to
+// handle(), which must close it. Returns whether a modal widget showed up within the deadline.
+inline bool handleModal(const std::function<void()> &open,
+                        const std::function<void(QWidget *)> &handle, int timeoutMs = 10000)
+{
+    bool seen = false;
+    const QDeadlineTimer deadline(timeoutMs);
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            poll.stop();
+            seen = true;
+            handle(modal);
+        } else if (deadline.hasExpired()) {
+            poll.stop();
+        }
+    });
+    poll.start();
+    open();
+    poll.stop();
+    return seen;
+}
+
+#endif // TESTSUPPORT_H

@@ -1,0 +1,62 @@
+# make run    install what is missing, build, and start the editor
+# make test   install what is missing, build, and run every test: the suite in a normal build
+#             (warnings are errors), then again under AddressSanitizer and UBSan, end-to-end
+#             tests in a virtual X server included
+# make images regenerate the piece images in resources/ from DejaVu Sans
+
+BUILD_DIR ?= build
+ASAN_DIR ?= build-asan
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANTA_WERROR=ON
+CTEST_FLAGS ?= --output-on-failure
+
+BUILD_PACKAGES := make cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
+TEST_PACKAGES := $(BUILD_PACKAGES) xvfb xdotool imagemagick
+
+.PHONY: all deps test-deps configure build run test test-asan images clean format
+
+all: build
+
+deps:
+	@tools/install-deps.sh $(BUILD_PACKAGES)
+
+test-deps:
+	@tools/install-deps.sh $(TEST_PACKAGES)
+
+# Configure once; Ninja re-runs CMake by itself when a CMakeLists.txt changes.
+configure: deps
+	@test -f $(BUILD_DIR)/build.ninja || cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+
+build: configure
+	@cmake --build $(BUILD_DIR)
+
+run: build
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	    echo "No display to show the editor on (DISPLAY and WAYLAND_DISPLAY are unset)."; \
+	    echo "Run 'make run' from a desktop session, or start the built editor in a virtual X server:"; \
+	    echo "    xvfb-run $(BUILD_DIR)/src/morvanta"; \
+	    exit 1; \
+	fi
+	$(BUILD_DIR)/src/morvanta
+
+test: test-deps build
+	ctest --test-dir $(BUILD_DIR) $(CTEST_FLAGS)
+	@$(MAKE) --no-print-directory test-asan
+
+test-asan: test-deps
+	@test -f $(ASAN_DIR)/build.ninja || \
+	    cmake -S . -B $(ASAN_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DMORVANTA_SANITIZE=ON
+	@cmake --build $(ASAN_DIR)
+	ctest --test-dir $(ASAN_DIR) $(CTEST_FLAGS)
+
+images: deps
+	@test -f $(BUILD_DIR)/build.ninja || cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -DMORVANTA_BUILD_TOOLS=ON
+	cmake --build $(BUILD_DIR) --target morvanta-piecegen
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tools/morvanta-piecegen \
+	    /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf resources
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD_DIR) $(ASAN_DIR)
