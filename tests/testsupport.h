@@ -9,6 +9,7 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsRectItem>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
@@ -125,28 +126,42 @@ inline void selectTile(MainWindow &window, quint32 column, quint32 row)
     tileItem(scene, Board::tileId(column, row))->setSelected(true);
 }
 
-// Calls open(), which runs a modal dialog; the first modal widget that shows up is given to
-// handle(), which must close it. Returns whether a modal widget showed up within the deadline.
-inline bool handleModal(const std::function<void()> &open,
-                        const std::function<void(QWidget *)> &handle, int timeoutMs = 10000)
+// Calls open(), which runs modal dialogs, one after another or one inside another. Each modal
+// widget that comes up is given to the next handler, which must close it; one that comes up when
+// no handler is left is closed and counted too. Returns how many modal widgets came up.
+inline int handleModals(const std::function<void()> &open,
+                        const QList<std::function<void(QWidget *)>> &handlers,
+                        int timeoutMs = 10000)
 {
-    bool seen = false;
+    int seen = 0;
+    QList<QPointer<QWidget>> handled; // a dialog is handed over once, even when seen again
     const QDeadlineTimer deadline(timeoutMs);
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            poll.stop();
-            seen = true;
-            handle(modal);
-        } else if (deadline.hasExpired()) {
-            poll.stop();
+    QObject polling; // pending polls die with it
+    std::function<void()> poll = [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && !handled.contains(modal)) {
+            handled << modal;
+            // Keep polling while the handler runs, for a dialog that it opens in turn.
+            QTimer::singleShot(5, &polling, poll);
+            const int index = seen++;
+            if (index < handlers.size())
+                handlers.at(index)(modal);
+            else
+                modal->close();
+            return;
         }
-    });
-    poll.start();
+        if (!deadline.hasExpired())
+            QTimer::singleShot(5, &polling, poll);
+    };
+    QTimer::singleShot(0, &polling, poll);
     open();
-    poll.stop();
     return seen;
+}
+
+inline bool handleModal(const std::function<void()> &open,
+                        const std::function<void(QWidget *)> &handle)
+{
+    return handleModals(open, {handle}) == 1;
 }
 
 #endif // TESTSUPPORT_H
