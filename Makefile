@@ -3,6 +3,7 @@
 #             (warnings are errors), then again under AddressSanitizer and UBSan, end-to-end
 #             tests in a virtual X server included
 # make images regenerate the piece images in resources/ from DejaVu Sans
+# make docs   retake docs/editor.png, the README's picture, in the end-to-end test
 
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
@@ -10,9 +11,9 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANTA_WERROR=ON
 CTEST_FLAGS ?= --output-on-failure
 
 BUILD_PACKAGES := make cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
-TEST_PACKAGES := $(BUILD_PACKAGES) xvfb xdotool imagemagick
+TEST_PACKAGES := $(BUILD_PACKAGES) python3 xvfb xdotool x11-utils imagemagick
 
-.PHONY: all deps test-deps configure build run test test-asan images clean format
+.PHONY: all deps test-deps configure build run test test-asan images docs clean format
 
 all: build
 
@@ -54,6 +55,11 @@ images: deps
 	cmake --build $(BUILD_DIR) --target morvanta-piecegen
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tools/morvanta-piecegen \
 	    /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf resources
+
+# The README's picture of the editor, taken by the end-to-end test.
+docs: test-deps build
+	python3 tests/e2e/e2e.py --binary $(BUILD_DIR)/src/morvanta --out $(BUILD_DIR)/tests/e2e \
+	    --docs docs/editor.png
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,0 +1,492 @@
+#!/usr/bin/env python3
+"""End-to-end test of the real morvanta binary in a virtual X server.
+
+Starts Xvfb, launches the editor, and acts as a user through the X server with xdotool: clicks
+squares and palette entries, presses the arrow keys with and without Shift and Ctrl, deletes a
+piece and an arrow, saves screenshots through Record > Save Screenshot, and quits through
+File > Quit. Checks the debug lines on standard error, the window's size hints, the pixels on
+the screen (ImageMagick's import) and in the saved files, and the exit status.
+
+Every wait has a deadline; Xvfb and the editor are stopped whatever happens.
+
+    e2e.py --binary build/src/morvanta --out build/tests/e2e [--docs docs/editor.png]
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+TILE = 50
+WHITE = (255, 255, 255)
+GRAY = (160, 160, 164)
+GREEN = (0, 255, 0)
+# The debug lines the program writes; anything else on standard error is the toolkit's.
+PROGRAM_LINES = ("Selection changed", "Selected Tile ID ", "Piece selected.", "Arrow selected",
+                 "Size of pieceNames: ", "Item data conversion ", "Type: ", "Add Up arrow",
+                 "Adding...", "deleteSelected() called", "sPiece selected", "sArrow selected")
+
+
+def is_dark(pixel):
+    return max(pixel) < 80
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, predicate, timeout=10.0, interval=0.05):
+    deadline = time.monotonic() + timeout
+    while True:
+        result = predicate()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(interval)
+
+
+def run(args, env, timeout=20, check=True):
+    result = subprocess.run(args, env=env, capture_output=True, text=True, timeout=timeout)
+    if check and result.returncode != 0:
+        raise Failure(f"{' '.join(args)} failed ({result.returncode}): {result.stderr.strip()}")
+    return result.stdout
+
+
+class Picture:
+    """An RGB picture read from a binary PPM."""
+
+    def __init__(self, data):
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+        if not header:
+            raise Failure("unexpected picture format")
+        self.width, self.height = int(header.group(1)), int(header.group(2))
+        self.pixels = data[header.end():]
+
+    def at(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.pixels[i:i + 3])
+
+    def crop(self, left, top, width, height):
+        return [self.pixels[3 * ((top + y) * self.width + left):3 * ((top + y) * self.width + left + width)]
+                for y in range(height)]
+
+
+class Session:
+    def __init__(self, args):
+        self.args = args
+        self.out = os.path.abspath(args.out)
+        self.xvfb = None
+        self.editor = None
+        self.display = None
+        self.errors_path = os.path.join(self.out, "editor-stderr.txt")
+        self.seen = 0  # debug lines already checked
+        self.origin = None  # screen position of the scene's point (0, 0)
+
+    # --- set-up and tear-down ---
+
+    def start_xvfb(self):
+        for number in range(90, 200):
+            if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                continue
+            self.display = f":{number}"
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", self.display, "-screen", "0", "1024x768x24", "-noreset", "-nolisten", "tcp"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                wait_for("Xvfb to accept clients", lambda: self.xvfb.poll() is None and subprocess.run(
+                    ["xdotool", "getdisplaygeometry"], env=self.env(), capture_output=True).returncode == 0,
+                    timeout=10)
+                return
+            except Failure:
+                self.stop(self.xvfb)
+                self.xvfb = None
+        raise Failure("could not start Xvfb on any display from :90 to :199")
+
+    def env(self):
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "QT_QPA_PLATFORMTHEME",
+                            "QT_QPA_PLATFORM", "SESSION_MANAGER")}
+        env["DISPLAY"] = self.display
+        env["QT_QPA_PLATFORM"] = "xcb"
+        env["QT_FORCE_STDERR_LOGGING"] = "1"
+        env["XDG_RUNTIME_DIR"] = self.runtime_dir
+        return env
+
+    def start_editor(self):
+        self.errors = open(self.errors_path, "w")
+        self.editor = subprocess.Popen([os.path.abspath(self.args.binary)], cwd=self.out, env=self.env(),
+                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                       stderr=self.errors)
+        self.window = wait_for("the editor's window", self.find_window, timeout=20, interval=0.1)
+
+    def find_window(self):
+        if self.editor.poll() is not None:
+            raise Failure(f"the editor exited early with status {self.editor.returncode}")
+        ids = run(["xdotool", "search", "--onlyvisible", "--name", "^Morvanta$"], self.env(), check=False).split()
+        for window in ids:
+            geometry = self.geometry(window)
+            if geometry and geometry[2] > 100:
+                return window
+        return None
+
+    def geometry(self, window):
+        out = run(["xdotool", "getwindowgeometry", "--shell", window], self.env(), check=False)
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        try:
+            return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+        except KeyError:
+            return None
+
+    @staticmethod
+    def stop(process):
+        if process and process.poll() is None:
+            process.send_signal(signal.SIGTERM)
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait(timeout=5)
+
+    # --- the user's hands and eyes ---
+
+    def xdotool(self, *args):
+        run(["xdotool", *args], self.env())
+
+    def click_screen(self, x, y):
+        self.xdotool("mousemove", str(int(x)), str(int(y)), "click", "1")
+
+    def scene_point(self, x, y):
+        return self.origin[0] + x, self.origin[1] + y
+
+    def click_scene(self, x, y):
+        self.click_screen(*self.scene_point(x, y))
+
+    def click_square(self, column, row):
+        self.click_scene(TILE * column + TILE // 2, TILE * row + TILE // 2)
+
+    def key(self, keys):
+        self.xdotool("key", "--clearmodifiers", keys)
+
+    def screenshot(self, name="screen"):
+        path = os.path.join(self.out, name + ".ppm")
+        run(["import", "-window", "root", "-depth", "8", path], self.env())
+        with open(path, "rb") as f:
+            return Picture(f.read())
+
+    def pixel(self, picture, x, y):
+        return picture.at(*[int(v) for v in self.scene_point(x, y)])
+
+    def debug_lines(self):
+        with open(self.errors_path) as f:
+            return [line.rstrip("\n") for line in f if line.startswith(PROGRAM_LINES)]
+
+    def expect_lines(self, expected, what):
+        def arrived():
+            return len(self.debug_lines()) >= self.seen + len(expected)
+        try:
+            wait_for(f"the debug lines of {what}", arrived, timeout=10)
+        except Failure:
+            pass
+        time.sleep(0.1)  # and nothing more than those
+        got = self.debug_lines()[self.seen:]
+        self.seen += len(got)
+        if got != expected:
+            raise Failure(f"{what}: expected debug lines {expected}, got {got}")
+
+    def count_in_square(self, picture, column, row, test):
+        left, top = self.scene_point(TILE * column + 2, TILE * row + 2)
+        return sum(1 for y in range(top, top + 46) for x in range(left, left + 46) if test(picture.at(x, y)))
+
+    def expect_square(self, what, column, row, test, minimum, maximum=TILE * TILE):
+        def shows():
+            return minimum <= self.count_in_square(self.screenshot(), column, row, test) <= maximum
+        try:
+            wait_for(what, shows, timeout=5, interval=0.1)
+        except Failure:
+            count = self.count_in_square(self.screenshot(), column, row, test)
+            raise Failure(f"{what}: {count} pixels of the square match, expected {minimum} to {maximum}")
+
+    def expect_colour(self, what, x, y, colour, timeout=5):
+        def shows():
+            return self.pixel(self.screenshot(), x, y) == colour
+        try:
+            wait_for(what, shows, timeout=timeout, interval=0.1)
+        except Failure:
+            raise Failure(f"{what}: the screen shows {self.pixel(self.screenshot(), x, y)} at scene "
+                          f"({x}, {y}), expected {colour}")
+
+    # --- the session ---
+
+    def locate_board(self):
+        """Finds the board on the screen: the dark squares span it from edge to edge."""
+        picture = self.screenshot()
+        left, top, width, height = self.geometry(self.window)
+        xs, ys = [], []
+        for y in range(top, top + height, 2):
+            for x in range(left, left + width, 2):
+                if picture.at(x, y) == GRAY:
+                    xs.append(x)
+                    ys.append(y)
+        if not xs:
+            raise Failure("no board on the screen")
+        # The outermost gray pixels lie one pixel inside the squares' outline.
+        self.origin = (min(xs) - min(xs) % 2 - 1, min(ys) - min(ys) % 2 - 1)
+        for x, y in ((min(xs), min(ys)), (max(xs), max(ys))):
+            while picture.at(x - 1, y) == GRAY:
+                x -= 1
+            while picture.at(x, y - 1) == GRAY:
+                y -= 1
+            if (x, y) == (min(xs), min(ys)):
+                self.origin = (x - 1, y - 1)
+        span = max(xs) - self.origin[0]
+        if not 395 <= span <= 400:
+            raise Failure(f"the board spans {span} pixels, expected 400")
+        # The checkered colours, square by square.
+        for column in range(8):
+            for row in range(8):
+                expected = WHITE if (column + row) % 2 == 0 else GRAY
+                got = self.pixel(picture, TILE * column + 10, TILE * row + 10)
+                if got != expected:
+                    raise Failure(f"square ({column}, {row}) shows {got}, expected {expected}")
+        return picture
+
+    def palette_rows(self, picture):
+        """Row centres of the palette, found by its alternating row colours."""
+        # The palette stands right of the view: 460 pixels right of it, level with its top.
+        view_left, view_top = self.origin[0] - 25, self.origin[1] - 25
+        x = view_left + 460 + 190
+        runs, start, colour = [], view_top + 1, picture.at(x, view_top + 1)
+        for y in range(view_top + 2, view_top + 449):
+            if picture.at(x, y) != colour:
+                runs.append((start, y - start))
+                start, colour = y, picture.at(x, y)
+        if len(runs) < 11:
+            raise Failure(f"cannot make out the palette's rows: {runs}")
+        row_height = runs[1][1]
+        first = runs[0][0]
+        return [(view_left + 460 + 100, first + row_height * i + row_height // 2) for i in range(12)]
+
+    def open_menu_command(self, keys):
+        """Clicks the title of the File menu, the first one, then goes on with the keyboard."""
+        left, top, _, _ = self.geometry(self.window)
+        self.click_screen(left + 15, top + 10)
+        for key in keys:
+            time.sleep(0.3)
+            self.key(key)
+
+    def save_screenshot(self, name):
+        path = os.path.join(self.out, name)
+        before = set(run(["xdotool", "search", "--onlyvisible", "--name", "."], self.env(), check=False).split())
+        # Right opens the Record menu with its first command, Save Screenshot, active.
+        self.open_menu_command(["Right", "Return"])
+
+        def dialog():
+            now = set(run(["xdotool", "search", "--onlyvisible", "--name", "Save Screenshot"], self.env(),
+                          check=False).split())
+            return now - before
+        try:
+            wait_for("the Save Screenshot dialog", dialog, timeout=10)
+        except Failure:
+            self.screenshot("no-dialog")
+            raise
+        time.sleep(0.5)
+        self.xdotool("key", "--clearmodifiers", "ctrl+a")
+        self.xdotool("type", "--delay", "20", path)
+        self.key("Return")
+        wait_for(f"{name} to be written", lambda: os.path.exists(path) and os.path.getsize(path) > 0, timeout=10)
+        time.sleep(0.3)
+        return path
+
+    def picture_file(self, path):
+        data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True, timeout=20,
+                              check=True).stdout
+        return Picture(data)
+
+    def run(self):
+        os.makedirs(self.out, exist_ok=True)
+        for name in os.listdir(self.out):
+            if name.startswith("e2e-board"):
+                os.remove(os.path.join(self.out, name))
+        self.runtime_dir = tempfile.mkdtemp(prefix="morvanta-e2e-")
+        os.chmod(self.runtime_dir, 0o700)
+        self.start_xvfb()
+        self.start_editor()
+
+        # The window: its size, and size hints that forbid resizing it.
+        _, _, width, height = self.geometry(self.window)
+        if (width, height) != (680, 510):
+            raise Failure(f"the window is {width} by {height}, expected 680 by 510")
+        hints = run(["xprop", "-id", self.window, "WM_NORMAL_HINTS"], self.env())
+        for wanted in ("minimum size: 680 by 510", "maximum size: 680 by 510"):
+            if wanted not in hints:
+                raise Failure(f"the window's size hints lack '{wanted}': {hints}")
+
+        picture = wait_for("the board", lambda: self.try_locate_board(), timeout=10, interval=0.2)
+        rows = self.palette_rows(picture)
+        self.expect_lines([], "start-up")
+
+        # A piece on a8: the black queen.
+        self.click_square(0, 0)
+        self.expect_lines(["Selection changed", "Selected Tile ID 0"], "clicking a8")
+        self.click_screen(*rows[1])
+        self.expect_lines(["Size of pieceNames: 12", "Item data conversion succeeded", "Type: 1"],
+                          "clicking Black Queen")
+        self.expect_square("the black queen on a8", 0, 0, is_dark, 150)
+
+        # Off the board nothing is added; the up command still says it was asked.
+        self.key("Up")
+        self.expect_lines(["Add Up arrow"], "Up on a8")
+        for keys in ("Left", "shift+Left", "ctrl+Left", "shift+Right"):
+            self.key(keys)
+        self.expect_lines([], "refused arrows on a8")
+
+        # Arrows on d4, with and without Shift and Ctrl; and a white knight there.
+        self.click_square(3, 4)
+        self.expect_lines(["Selection changed", "Selected Tile ID 35"], "clicking d4")
+        self.key("Up")
+        self.key("Right")
+        self.key("shift+Right")
+        self.key("ctrl+Left")
+        self.key("Down")
+        self.expect_lines(["Add Up arrow", "Adding..."], "the arrow keys on d4")
+        self.click_screen(*rows[9])
+        self.expect_lines(["Size of pieceNames: 12", "Item data conversion succeeded", "Type: 9"],
+                          "clicking White Knight")
+        arrow_heads = {"up": (175, 195), "right": (205, 225), "up-right": (203, 197),
+                       "down-left": (147, 253), "down": (175, 255)}
+        for name, (x, y) in arrow_heads.items():
+            self.expect_colour(f"the {name} arrow of d4", x, y, GREEN)
+        # An arrow on h1 in the corner, and none off the board.
+        self.click_square(7, 7)
+        self.expect_lines(["Selection changed", "Selected Tile ID 63"], "clicking h1")
+        self.key("shift+Left")
+        self.key("Right")
+        self.key("ctrl+Right")
+        self.expect_colour("the up-left arrow of h1", 347, 347, GREEN)
+        self.expect_lines([], "arrows on h1")
+
+        # Delete the piece on a8, then the right arrow of d4; both come back.
+        self.click_square(0, 0)
+        self.expect_lines(["Selection changed", "Piece selected."], "clicking the queen")
+        self.key("Delete")
+        self.expect_lines(["deleteSelected() called", "sPiece selected"], "Delete on the queen")
+        self.expect_square("a8 after the queen was deleted", 0, 0, is_dark, 0, 0)
+        self.click_scene(205, 225)
+        self.expect_lines(["Selection changed", "Arrow selected"], "clicking the right arrow")
+        self.key("Delete")
+        self.expect_lines(["deleteSelected() called", "sArrow selected", "Selection changed"],
+                          "Delete on the arrow")
+        self.expect_colour("e4 after the arrow was deleted", 205, 225, WHITE)
+        self.key("Delete")
+        self.expect_lines(["deleteSelected() called"], "Delete with nothing selected")
+        # A blank piece shows nothing and cannot be clicked: a click on a8 selects the square.
+        self.click_square(0, 0)
+        self.expect_lines(["Selection changed", "Selected Tile ID 0"], "clicking a8 with its piece deleted")
+        self.click_square(3, 4)
+        self.expect_lines(["Selection changed", "Piece selected."], "clicking the knight on d4")
+        self.click_scene(151, 225)  # d4's margin, beside the knight
+        self.expect_lines(["Selection changed", "Selected Tile ID 35"], "clicking d4 beside the knight")
+        self.key("Right")
+        self.expect_colour("the right arrow of d4, added again", 205, 225, GREEN)
+        self.click_square(0, 0)
+        self.expect_lines(["Selection changed", "Selected Tile ID 0"], "clicking a8 again")
+        self.click_screen(*rows[6])
+        self.expect_lines(["Size of pieceNames: 12", "Item data conversion succeeded", "Type: 6"],
+                          "clicking White King")
+        self.expect_square("the white king on a8", 0, 0, is_dark, 60)
+        self.expect_square("the white king's light body", 0, 0, lambda p: p == (250, 248, 240), 150)
+
+        # A few more pieces, for the picture.
+        for (column, row), entry in (((4, 0), 0), ((5, 1), 5), ((6, 7), 8), ((2, 5), 10)):
+            self.click_square(column, row)
+            self.expect_lines(["Selection changed", f"Selected Tile ID {8 * row + column}"],
+                              f"clicking square ({column}, {row})")
+            self.click_screen(*rows[entry])
+            self.expect_lines(["Size of pieceNames: 12", "Item data conversion succeeded", f"Type: {entry}"],
+                              f"clicking palette entry {entry}")
+            self.expect_square(f"palette entry {entry} on square ({column}, {row})", column, row, is_dark, 60)
+
+        # Save Screenshot: PNG and JPEG by name; the selected square shows no outline.
+        png = self.save_screenshot("e2e-board.png")
+        self.expect_lines(["Selection changed"], "saving the PNG screenshot")
+        with open(png, "rb") as f:
+            if not f.read(8).startswith(b"\x89PNG"):
+                raise Failure(f"{png} is not a PNG file")
+        saved = self.picture_file(png)
+        if (saved.width, saved.height) != (450, 450):
+            raise Failure(f"the screenshot is {saved.width} by {saved.height}, expected 450 by 450")
+        screen = self.screenshot()
+        view_left, view_top = self.origin[0] - 25, self.origin[1] - 25
+        if screen.crop(view_left, view_top, 450, 450) != saved.crop(0, 0, 450, 450):
+            raise Failure("the saved PNG differs from the board view on the screen")
+        if saved.at(25 + 25, 25 + 5) != WHITE:
+            raise Failure("the saved picture shows a8 as selected")
+        for name, (x, y) in arrow_heads.items():
+            if saved.at(x + 25, y + 25) != GREEN:
+                raise Failure(f"the saved picture lacks the {name} arrow of d4")
+
+        jpeg = self.save_screenshot("e2e-board.JPG")
+        self.expect_lines([], "saving the JPEG screenshot")
+        with open(jpeg, "rb") as f:
+            if not f.read(3) == b"\xFF\xD8\xFF":
+                raise Failure(f"{jpeg} is not a JPEG file")
+        if self.args.docs:
+            left, top, width, height = self.geometry(self.window)
+            run(["convert", os.path.join(self.out, "screen.ppm"), "-crop", f"{width}x{height}+{left}+{top}",
+                 "+repage", "-strip", self.args.docs], self.env())
+
+        # File > Quit: the last command of the File menu.
+        self.open_menu_command(["Up", "Return"])
+        try:
+            status = self.editor.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Failure("the editor did not quit through File > Quit")
+        if status != 0:
+            raise Failure(f"the editor quit with status {status}, expected 0")
+
+    def try_locate_board(self):
+        try:
+            return self.locate_board()
+        except Failure:
+            return None
+
+    def close(self):
+        self.stop(self.editor)
+        self.stop(self.xvfb)
+        if getattr(self, "errors", None):
+            self.errors.close()
+        if getattr(self, "runtime_dir", None):
+            shutil.rmtree(self.runtime_dir, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--docs", help="also write a picture of the window here")
+    args = parser.parse_args()
+    for tool in ("Xvfb", "xdotool", "xprop", "import", "convert"):
+        if not shutil.which(tool):
+            print(f"FAIL: {tool} is not installed (make test installs it)", file=sys.stderr)
+            return 1
+    session = Session(args)
+    try:
+        session.run()
+    except (Failure, subprocess.SubprocessError, OSError) as error:
+        print(f"FAIL: {error}", file=sys.stderr)
+        print(f"(the editor's standard error is in {session.errors_path})", file=sys.stderr)
+        return 1
+    finally:
+        session.close()
+    print("1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
