@@ -30,7 +30,8 @@ void MainWindow::actNewBoard()
     for (quint32 row = 0; row < Rows; ++row) {
         for (quint32 column = 0; column < Columns; ++column) {
             const QBrush brush((column + row) % 2 == 0 ? LightSquare : DarkSquare);
-            auto *tile = new QGraphicsRectItem(TileSize * column, TileSize * row, TileSize, TileSize);
+            auto *tile =
+                new QGraphicsRectItem(TileSize * column, TileSize * row, TileSize, TileSize);
             tile->setPen(hairlinePen());
             tile->setBrush(brush);
             tile->setData(KeyTileId, tileId(column, row));
@@ -62,10 +63,7 @@ void MainWindow::actNewBoard()
     }
 }
 
-void MainWindow::actResetBoard()
-{
-    actNewBoard();
-}
+void MainWindow::actResetBoard() { actNewBoard(); }
 
 void MainWindow::selectionChanged()
 {

@@ -8,8 +8,7 @@
 #include "boardconstants.h"
 #include "chessboardscene.h"
 
-MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setupUi(this);
 

@@ -27,8 +27,8 @@ void MainWindow::fillPalette()
         QStringLiteral(":/white_bishop.png"), QStringLiteral(":/white_pawn.png"),
     };
     const QStringList displayNames = {
-        tr("Black King"),   tr("Black Queen"), tr("Black Rook"), tr("Black Knight"),
-        tr("Black Bishop"), tr("Black Pawn"),  tr("White King"), tr("White Queen"),
+        tr("Black King"),   tr("Black Queen"),  tr("Black Rook"),   tr("Black Knight"),
+        tr("Black Bishop"), tr("Black Pawn"),   tr("White King"),   tr("White Queen"),
         tr("White Rook"),   tr("White Knight"), tr("White Bishop"), tr("White Pawn"),
     };
 

@@ -23,10 +23,7 @@
 class MainWindowInspector
 {
 public:
-    explicit MainWindowInspector(const MainWindow &window)
-        : w(window)
-    {
-    }
+    explicit MainWindowInspector(const MainWindow &window) : w(window) { }
 
     ChessBoardScene *scene() const { return w.scene; }
     const QDir &screenshotDir() const { return w.screenshotDir; }
@@ -43,7 +40,10 @@ public:
     {
         return w.arrows.at(column).at(row).present[direction];
     }
-    int recordsSet() const { return int(bool(w.sTile)) + int(bool(w.sPiece)) + int(bool(w.sArrow)); }
+    int recordsSet() const
+    {
+        return int(bool(w.sTile)) + int(bool(w.sPiece)) + int(bool(w.sArrow));
+    }
 
 private:
     const MainWindow &w;
@@ -99,8 +99,7 @@ inline QPointF tileCentre(quint32 column, quint32 row)
                    Board::TileSize * row + Board::TileSize / 2.0);
 }
 
-template<typename Item>
-QList<Item *> itemsOfType(QGraphicsScene *scene)
+template<typename Item> QList<Item *> itemsOfType(QGraphicsScene *scene)
 {
     QList<Item *> found;
     const QList<QGraphicsItem *> items = scene->items(Qt::AscendingOrder);

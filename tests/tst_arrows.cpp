@@ -5,7 +5,7 @@
 namespace {
 
 const char *const actionFor[ArrowDirectionCount] = {
-    "actionAdd_Up_Left",   "actionAdd_Arrow_Up",   "actionAdd_Up_Right", "actionAdd_Arrow_Right",
+    "actionAdd_Up_Left",    "actionAdd_Arrow_Up",   "actionAdd_Up_Right",  "actionAdd_Arrow_Right",
     "actionAdd_Down_Right", "actionAdd_Arrow_Down", "actionAdd_Down_Left", "actionAdd_Arrow_Left",
 };
 
@@ -17,7 +17,7 @@ struct Expected
 
 // Square (3, 2), d6, takes all eight.
 const Expected onD6[ArrowDirectionCount] = {
-    {{150, 100}, -45}, {{175, 100}, 0},  {{200, 100}, 45},  {{200, 125}, 90},
+    {{150, 100}, -45}, {{175, 100}, 0},   {{200, 100}, 45},   {{200, 125}, 90},
     {{200, 150}, 135}, {{175, 150}, 180}, {{150, 150}, -135}, {{150, 125}, -90},
 };
 
@@ -106,7 +106,7 @@ void TestArrows::add()
         QCOMPARE(inspect.arrowFlag(column, row, other), added && other == direction);
     // The square stays selected, and the new arrow is not.
     QCOMPARE(inspect.sTile(), square);
-    QCOMPARE(inspect.scene()->selectedItems(), QList<QGraphicsItem *>{square});
+    QCOMPARE(inspect.scene()->selectedItems(), QList<QGraphicsItem *> {square});
     if (!added)
         return;
 
@@ -154,7 +154,8 @@ void TestArrows::innerSquareArrows()
     QCOMPARE(arrow->pen().style(), Qt::SolidLine);
     QCOMPARE(arrow->pen().color(), QColor(Qt::black));
     QVERIFY(arrow->pen().isCosmetic());
-    QCOMPARE(int(arrow->flags()), int(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable));
+    QCOMPARE(int(arrow->flags()),
+             int(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable));
     QCOMPARE(arrow->zValue(), 0.0);
     QVERIFY(!arrow->parentItem());
     QVERIFY(!arrow->isSelected());
@@ -267,10 +268,14 @@ void TestArrows::keys_data()
     QTest::newRow("Down") << Qt::Key_Down << plain << int(ArrowDown);
     QTest::newRow("Left") << Qt::Key_Left << plain << int(ArrowLeft);
     QTest::newRow("Right") << Qt::Key_Right << plain << int(ArrowRight);
-    QTest::newRow("Shift+Left") << Qt::Key_Left << Qt::KeyboardModifiers(Qt::ShiftModifier) << int(ArrowUpLeft);
-    QTest::newRow("Shift+Right") << Qt::Key_Right << Qt::KeyboardModifiers(Qt::ShiftModifier) << int(ArrowUpRight);
-    QTest::newRow("Ctrl+Left") << Qt::Key_Left << Qt::KeyboardModifiers(Qt::ControlModifier) << int(ArrowDownLeft);
-    QTest::newRow("Ctrl+Right") << Qt::Key_Right << Qt::KeyboardModifiers(Qt::ControlModifier) << int(ArrowDownRight);
+    QTest::newRow("Shift+Left") << Qt::Key_Left << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                << int(ArrowUpLeft);
+    QTest::newRow("Shift+Right") << Qt::Key_Right << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                 << int(ArrowUpRight);
+    QTest::newRow("Ctrl+Left") << Qt::Key_Left << Qt::KeyboardModifiers(Qt::ControlModifier)
+                               << int(ArrowDownLeft);
+    QTest::newRow("Ctrl+Right") << Qt::Key_Right << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                << int(ArrowDownRight);
 }
 
 void TestArrows::keys()

@@ -93,12 +93,14 @@ void TestBoard::tiles()
     QCOMPARE(tile->pen().color(), QColor(Qt::black));
     QCOMPARE(tile->pen().capStyle(), Qt::SquareCap);
     QCOMPARE(tile->pen().joinStyle(), Qt::BevelJoin);
-    for (const auto &[key, value] : {std::pair{Board::KeyTileId, id}, std::pair{Board::KeyColumn, column},
-                                     std::pair{Board::KeyRow, row}}) {
+    for (const auto &[key, value] :
+         {std::pair {Board::KeyTileId, id}, std::pair {Board::KeyColumn, column},
+          std::pair {Board::KeyRow, row}}) {
         QCOMPARE(tile->data(key).typeId(), QMetaType::UInt);
         QCOMPARE(tile->data(key).toUInt(), value);
     }
-    QCOMPARE(int(tile->flags()), int(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable));
+    QCOMPARE(int(tile->flags()),
+             int(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable));
     QCOMPARE(tile->zValue(), 0.0);
     QVERIFY(!tile->parentItem());
 }
@@ -107,7 +109,8 @@ void TestBoard::everyTileFollowsTheGrid()
 {
     // Every square once, checkered, with marks that agree with its rectangle.
     MainWindow w;
-    const QList<QGraphicsRectItem *> tiles = itemsOfType<QGraphicsRectItem>(MainWindowInspector(w).scene());
+    const QList<QGraphicsRectItem *> tiles =
+        itemsOfType<QGraphicsRectItem>(MainWindowInspector(w).scene());
     QCOMPARE(tiles.size(), 64);
     QSet<quint32> ids;
     for (QGraphicsRectItem *tile : tiles) {
@@ -125,12 +128,12 @@ void TestBoard::labels_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<QPointF>>("positions");
-    QTest::newRow("8") << "8" << QList<QPointF>{{-20, 15}, {420, 20}};
-    QTest::newRow("5") << "5" << QList<QPointF>{{-20, 165}, {420, 170}};
-    QTest::newRow("1") << "1" << QList<QPointF>{{-20, 365}, {420, 370}};
-    QTest::newRow("a") << "a" << QList<QPointF>{{20, -25}, {20, 420}};
-    QTest::newRow("d") << "d" << QList<QPointF>{{170, -25}, {170, 420}};
-    QTest::newRow("h") << "h" << QList<QPointF>{{370, -25}, {370, 420}};
+    QTest::newRow("8") << "8" << QList<QPointF> {{-20, 15}, {420, 20}};
+    QTest::newRow("5") << "5" << QList<QPointF> {{-20, 165}, {420, 170}};
+    QTest::newRow("1") << "1" << QList<QPointF> {{-20, 365}, {420, 370}};
+    QTest::newRow("a") << "a" << QList<QPointF> {{20, -25}, {20, 420}};
+    QTest::newRow("d") << "d" << QList<QPointF> {{170, -25}, {170, 420}};
+    QTest::newRow("h") << "h" << QList<QPointF> {{370, -25}, {370, 420}};
 }
 
 void TestBoard::labels()
@@ -139,7 +142,8 @@ void TestBoard::labels()
     QFETCH(QList<QPointF>, positions);
 
     MainWindow w;
-    const QList<QGraphicsTextItem *> labels = itemsOfType<QGraphicsTextItem>(MainWindowInspector(w).scene());
+    const QList<QGraphicsTextItem *> labels =
+        itemsOfType<QGraphicsTextItem>(MainWindowInspector(w).scene());
     QCOMPARE(labels.size(), 32);
     QList<QPointF> found;
     for (QGraphicsTextItem *label : labels) {

@@ -94,7 +94,7 @@ void TestCommands::unimplemented()
     QCOMPARE(seen.title, QString("Unimplemented"));
     QCOMPARE(seen.text, QString("Not implemented yet."));
     QCOMPARE(seen.icon, QMessageBox::Information);
-    QCOMPARE(seen.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QCOMPARE(seen.buttons, QList<QMessageBox::StandardButton> {QMessageBox::Ok});
 
     // Nothing else changed: board, selection and records.
     QCOMPARE(inspect.scene()->items().size(), items);

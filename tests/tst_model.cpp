@@ -15,7 +15,7 @@ namespace {
 constexpr int Steps = 5000;
 
 const char *const arrowActions[ArrowDirectionCount] = {
-    "actionAdd_Up_Left",   "actionAdd_Arrow_Up",   "actionAdd_Up_Right", "actionAdd_Arrow_Right",
+    "actionAdd_Up_Left",    "actionAdd_Arrow_Up",   "actionAdd_Up_Right",  "actionAdd_Arrow_Right",
     "actionAdd_Down_Right", "actionAdd_Arrow_Down", "actionAdd_Down_Left", "actionAdd_Arrow_Left",
 };
 // How each direction moves from a square to its neighbour.
@@ -35,16 +35,17 @@ struct Model
     };
     enum class Kind { None, Tile, Piece, Arrow };
 
-    std::array<Square, 64> squares{};
+    std::array<Square, 64> squares {};
     std::map<ArrowKey, bool> arrows; // the arrows standing, as keys
     Kind recorded = Kind::None;
     quint32 recordedTile = 0; // the tile of a recorded square or piece
-    ArrowKey recordedArrow{};
+    ArrowKey recordedArrow {};
 
     void reset() { *this = Model(); }
     int pieceItems() const
     {
-        return int(std::count_if(squares.begin(), squares.end(), [](const Square &s) { return s.hasItem; }));
+        return int(std::count_if(squares.begin(), squares.end(),
+                                 [](const Square &s) { return s.hasItem; }));
     }
 };
 
@@ -61,8 +62,8 @@ private slots:
 void TestModel::randomEdits()
 {
     const quint32 seed = qEnvironmentVariableIsSet("MORVANTA_SEED")
-                             ? quint32(qEnvironmentVariableIntValue("MORVANTA_SEED"))
-                             : QRandomGenerator::global()->generate();
+        ? quint32(qEnvironmentVariableIntValue("MORVANTA_SEED"))
+        : QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);
     qInfo("seed %u", seed);
 
@@ -139,7 +140,8 @@ void TestModel::randomEdits()
                 const int column = int(model.recordedTile % 8) + columnStep[direction];
                 const int row = int(model.recordedTile / 8) + rowStep[direction];
                 if (column >= 0 && column < 8 && row >= 0 && row < 8)
-                    model.arrows[{model.recordedTile % 8, model.recordedTile / 8, direction}] = true;
+                    model.arrows[{model.recordedTile % 8, model.recordedTile / 8, direction}] =
+                        true;
             }
             done = QString("arrow %1").arg(direction);
             break;
@@ -166,17 +168,20 @@ void TestModel::randomEdits()
         }
         lines.take();
 
-        const QByteArray where = QString("seed %1, step %2 (%3)").arg(seed).arg(step).arg(done).toUtf8();
+        const QByteArray where =
+            QString("seed %1, step %2 (%3)").arg(seed).arg(step).arg(done).toUtf8();
 
         // Items: the board, one item per square that ever had a piece, one per arrow standing.
         const QList<QGraphicsPolygonItem *> arrows = itemsOfType<QGraphicsPolygonItem>(scene);
         QVERIFY2(scene->items().size() == 96 + model.pieceItems() + int(arrows.size()), where);
         QVERIFY2(arrows.size() == qsizetype(model.arrows.size()), where);
         for (QGraphicsPolygonItem *arrow : arrows) {
-            const ArrowKey key{arrow->data(Board::KeyColumn).toUInt(), arrow->data(Board::KeyRow).toUInt(),
-                               arrow->data(Board::KeyDirection).toInt()};
+            const ArrowKey key {arrow->data(Board::KeyColumn).toUInt(),
+                                arrow->data(Board::KeyRow).toUInt(),
+                                arrow->data(Board::KeyDirection).toInt()};
             QVERIFY2(model.arrows.count(key), where);
-            QVERIFY2(inspect.arrowFlag(std::get<0>(key), std::get<1>(key), std::get<2>(key)), where);
+            QVERIFY2(inspect.arrowFlag(std::get<0>(key), std::get<1>(key), std::get<2>(key)),
+                     where);
         }
         int flags = 0;
         for (quint32 column = 0; column < 8; ++column) {
@@ -205,10 +210,14 @@ void TestModel::randomEdits()
             QVERIFY2(inspect.recordsSet() == 0, where);
             break;
         case Model::Kind::Tile:
-            QVERIFY2(inspect.sTile() && inspect.sTile()->data(Board::KeyTileId).toUInt() == model.recordedTile, where);
+            QVERIFY2(inspect.sTile() &&
+                         inspect.sTile()->data(Board::KeyTileId).toUInt() == model.recordedTile,
+                     where);
             break;
         case Model::Kind::Piece:
-            QVERIFY2(inspect.sPiece() && inspect.sPiece() == inspect.tiles().at(model.recordedTile).pieceItem, where);
+            QVERIFY2(inspect.sPiece() &&
+                         inspect.sPiece() == inspect.tiles().at(model.recordedTile).pieceItem,
+                     where);
             break;
         case Model::Kind::Arrow:
             QVERIFY2(inspect.sArrow() && inspect.sArrow()->scene() == scene, where);

@@ -44,8 +44,9 @@ void TestPlacement::place()
     const quint32 id = 8 * row + column;
     DebugLines lines;
     w.itemClicked(w.listWidget->item(entry));
-    QCOMPARE(lines.take(), QStringList({"Size of pieceNames: 12", "Item data conversion succeeded",
-                                        QString("Type: %1").arg(entry)}));
+    QCOMPARE(lines.take(),
+             QStringList({"Size of pieceNames: 12", "Item data conversion succeeded",
+                          QString("Type: %1").arg(entry)}));
 
     const QList<QGraphicsPixmapItem *> pieces = itemsOfType<QGraphicsPixmapItem>(inspect.scene());
     QCOMPARE(pieces.size(), 1);
@@ -55,11 +56,11 @@ void TestPlacement::place()
     QCOMPARE(piece->offset(), QPointF(0, 0));
     QCOMPARE(piece->scale(), 1.0);
     QCOMPARE(piece->zValue(), 10.0);
-    QCOMPARE(int(piece->flags()), int(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable));
+    QCOMPARE(int(piece->flags()),
+             int(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable));
     QCOMPARE(piece->data(Board::KeyTileId).toUInt(), id);
     QVERIFY(!piece->parentItem());
-    QCOMPARE(piece->pixmap().toImage(),
-             QPixmap(inspect.pieceNames().at(entry)).toImage());
+    QCOMPARE(piece->pixmap().toImage(), QPixmap(inspect.pieceNames().at(entry)).toImage());
     QCOMPARE(piece->pixmap().size(), QSize(46, 46));
 
     QCOMPARE(inspect.tiles().at(id).pieceType, quint32(entry));
@@ -118,7 +119,8 @@ void TestPlacement::newItemAfterNewBoard()
     selectTile(w, 3, 4);
     w.itemClicked(w.listWidget->item(2));
     QCOMPARE(itemsOfType<QGraphicsPixmapItem>(inspect.scene()).size(), 1);
-    QCOMPARE(inspect.tiles().at(35).pieceItem, itemsOfType<QGraphicsPixmapItem>(inspect.scene()).first());
+    QCOMPARE(inspect.tiles().at(35).pieceItem,
+             itemsOfType<QGraphicsPixmapItem>(inspect.scene()).first());
     QCOMPARE(inspect.tiles().at(35).pieceType, 2u);
 }
 
@@ -166,7 +168,8 @@ void TestPlacement::unreadableEntry()
     QCOMPARE(lines.take(),
              QStringList({"Size of pieceNames: 12", "Item data conversion failed", "Type: 0"}));
     QCOMPARE(inspect.tiles().at(56).pieceType, 0u);
-    QCOMPARE(inspect.tiles().at(56).pieceItem->pixmap().toImage(), QPixmap(":/black_king.png").toImage());
+    QCOMPARE(inspect.tiles().at(56).pieceItem->pixmap().toImage(),
+             QPixmap(":/black_king.png").toImage());
 }
 
 void TestPlacement::clickedInPalette()

@@ -84,7 +84,9 @@ private slots:
 private:
     void saveAs(const QString &fileName, const QString &filter = {})
     {
-        QCOMPARE(handleModals([&] { w->actionSave_Screenshot->trigger(); }, {chooseFile(fileName, filter)}), 1);
+        QCOMPARE(handleModals([&] { w->actionSave_Screenshot->trigger(); },
+                              {chooseFile(fileName, filter)}),
+                 1);
     }
     MainWindowInspector inspect() const { return MainWindowInspector(*w); }
 
@@ -117,14 +119,30 @@ void TestScreenshot::formatByName_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QByteArray>("format");
-    QTest::newRow("board.JPG") << "board.JPG" << "" << "board.JPG" << QByteArray("JPEG");
-    QTest::newRow("board.jpeg") << "board.jpeg" << "" << "board.jpeg" << QByteArray("JPEG");
-    QTest::newRow("board.Jpeg") << "board.Jpeg" << "" << "board.Jpeg" << QByteArray("JPEG");
-    QTest::newRow("board.bmp") << "board.bmp" << "" << "board.bmp" << QByteArray("BMP");
-    QTest::newRow("board.png") << "board.png" << "" << "board.png" << QByteArray("PNG");
-    QTest::newRow("board") << "board" << "" << "board.png" << QByteArray("PNG");
-    QTest::newRow("board.gif") << "board.gif" << "" << "board.gif.png" << QByteArray("PNG");
-    QTest::newRow("x.jpg, BMP filter") << "x.jpg" << "BMP Image (*.bmp)" << "x.jpg" << QByteArray("JPEG");
+    QTest::newRow("board.JPG") << "board.JPG"
+                               << ""
+                               << "board.JPG" << QByteArray("JPEG");
+    QTest::newRow("board.jpeg") << "board.jpeg"
+                                << ""
+                                << "board.jpeg" << QByteArray("JPEG");
+    QTest::newRow("board.Jpeg") << "board.Jpeg"
+                                << ""
+                                << "board.Jpeg" << QByteArray("JPEG");
+    QTest::newRow("board.bmp") << "board.bmp"
+                               << ""
+                               << "board.bmp" << QByteArray("BMP");
+    QTest::newRow("board.png") << "board.png"
+                               << ""
+                               << "board.png" << QByteArray("PNG");
+    QTest::newRow("board") << "board"
+                           << ""
+                           << "board.png" << QByteArray("PNG");
+    QTest::newRow("board.gif") << "board.gif"
+                               << ""
+                               << "board.gif.png" << QByteArray("PNG");
+    QTest::newRow("x.jpg, BMP filter") << "x.jpg"
+                                       << "BMP Image (*.bmp)"
+                                       << "x.jpg" << QByteArray("JPEG");
 }
 
 void TestScreenshot::formatByName()
@@ -136,7 +154,7 @@ void TestScreenshot::formatByName()
 
     const QString path = folder->filePath(chosen);
     saveAs(path, filter);
-    QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{written});
+    QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList {written});
     QCOMPARE(formatOf(folder->filePath(written)), format);
     QCOMPARE(QImage(folder->filePath(written)).size(), w->graphicsView->size());
     QCOMPARE(inspect().screenshotDir().path(), path);
@@ -148,8 +166,7 @@ void TestScreenshot::cancel()
     QString openedIn;
     selectTile(*w, 2, 2);
     const QDir before = inspect().screenshotDir();
-    QCOMPARE(handleModals([&] { w->actionSave_Screenshot->trigger(); },
-                          {[&](QWidget *modal) {
+    QCOMPARE(handleModals([&] { w->actionSave_Screenshot->trigger(); }, {[&](QWidget *modal) {
                               auto *dialog = qobject_cast<QFileDialog *>(modal);
                               openedIn = dialog->directory().absolutePath();
                               QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
@@ -176,15 +193,14 @@ void TestScreenshot::nextDialogProposesLastName()
 
     QStringList proposed;
     QString openedIn;
-    handleModals([&] { w->actionSave_Screenshot->trigger(); },
-                 {[&](QWidget *modal) {
+    handleModals([&] { w->actionSave_Screenshot->trigger(); }, {[&](QWidget *modal) {
                      auto *dialog = qobject_cast<QFileDialog *>(modal);
                      proposed = dialog->selectedFiles();
                      openedIn = dialog->directory().absolutePath();
                      dialog->reject();
                  }});
     QCOMPARE(openedIn, QDir(folder->path()).absolutePath());
-    QCOMPARE(proposed, QStringList{chosen});
+    QCOMPARE(proposed, QStringList {chosen});
     QCOMPARE(inspect().screenshotDir().path(), chosen);
 }
 
@@ -197,10 +213,11 @@ void TestScreenshot::unwritableLocation()
                           {chooseFile(chosen), answerBox(&box, QMessageBox::Ok)}),
              2);
     QCOMPARE(box.title, QString("Error Saving Image"));
-    QCOMPARE(box.text, QString("An error occurred while trying to save the screenshot to the "
-                               "specified location."));
+    QCOMPARE(box.text,
+             QString("An error occurred while trying to save the screenshot to the "
+                     "specified location."));
     QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QCOMPARE(box.buttons, QList<QMessageBox::StandardButton> {QMessageBox::Ok});
     QVERIFY(!QFileInfo::exists(QFileInfo(chosen).path()));
     // The name is kept, the selection stays cleared, the board as it was.
     QCOMPARE(inspect().screenshotDir().path(), chosen);
@@ -215,7 +232,8 @@ void TestScreenshot::failedSaveKeepsExistingFile()
     QVERIFY(mountPoint.isValid());
     QProcess mount;
     mount.start("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", mountPoint.path()});
-    if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+    if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit ||
+        mount.exitCode() != 0)
         QSKIP("cannot mount a small tmpfs here (needs root); the part-way failure is not tried");
     const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {mountPoint.path()}); });
 
@@ -240,7 +258,7 @@ void TestScreenshot::failedSaveKeepsExistingFile()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll() == existing);
     // No temporary file is left behind either.
-    QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files), QStringList{"board.bmp"});
+    QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files), QStringList {"board.bmp"});
 }
 
 void TestScreenshot::pictureShowsNoSelection()

@@ -55,8 +55,8 @@ void TestSelection::clickTile()
 
     DebugLines lines;
     const QPointF point = QTest::currentDataTag() == QByteArray("c3 edge")
-                              ? QPointF(50.0 * column + 3, 50.0 * row + 47)
-                              : tileCentre(column, row);
+        ? QPointF(50.0 * column + 3, 50.0 * row + 47)
+        : tileCentre(column, row);
     clickScene(view(), point);
     QCOMPARE(lines.take(), QStringList({"Selection changed", line}));
     QCOMPARE(inspect().sTile(), tileItem(inspect().scene(), 8 * row + column));
@@ -118,8 +118,8 @@ void TestSelection::severalSelected()
     QCOMPARE(selected.size(), 3);
     QGraphicsItem *first = selected.first();
     const QString recorded = first->type() == QGraphicsRectItem::Type
-                                 ? QString("Selected Tile ID %1").arg(first->data(0).toUInt())
-                                 : QString("Piece selected.");
+        ? QString("Selected Tile ID %1").arg(first->data(0).toUInt())
+        : QString("Piece selected.");
     QCOMPARE(lines.take().mid(2), QStringList({"Selection changed", recorded}));
     QCOMPARE(inspect().recordsSet(), 1);
     QVERIFY(inspect().sTile() == first || inspect().sPiece() == first);

@@ -5,7 +5,8 @@
 //
 // Each image is a 46 by 46 RGBA PNG with a transparent background. White pieces are a light
 // body with a dark outline and dark inner lines; black pieces are a dark body with a light rim
-// and light inner lines, so that both read on the light and on the dark squares, and at 32 by 32 in the palette.
+// and light inner lines, so that both read on the light and on the dark squares, and at 32 by 32 in
+// the palette.
 
 #include <QFileInfo>
 #include <QFont>
@@ -35,7 +36,7 @@ struct Piece
 };
 
 constexpr Piece pieces[] = {
-    {"king", u'\u265A'},   {"queen", u'\u265B'}, {"rook", u'\u265C'},
+    {"king", u'\u265A'},   {"queen", u'\u265B'},  {"rook", u'\u265C'},
     {"bishop", u'\u265D'}, {"knight", u'\u265E'}, {"pawn", u'\u265F'},
 };
 
@@ -56,8 +57,8 @@ QPainterPath silhouette(const QPainterPath &glyph)
     for (const QPolygonF &contour : contours) {
         bool inner = false;
         for (const QPolygonF &other : contours) {
-            if (&other != &contour && other.boundingRect().contains(contour.boundingRect())
-                && other.containsPoint(contour.first(), Qt::OddEvenFill)) {
+            if (&other != &contour && other.boundingRect().contains(contour.boundingRect()) &&
+                other.containsPoint(contour.first(), Qt::OddEvenFill)) {
                 inner = true;
                 break;
             }
@@ -72,7 +73,8 @@ QImage drawPiece(const QFont &font, const Piece &piece, bool white)
 {
     const QPainterPath solid = glyphPath(font, piece.glyph);
     const QPainterPath body = silhouette(solid);
-    const QPointF shift = QRectF(0, 0, ImageSize, ImageSize).center() - body.boundingRect().center();
+    const QPointF shift =
+        QRectF(0, 0, ImageSize, ImageSize).center() - body.boundingRect().center();
 
     QImage image(ImageSize, ImageSize, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -82,14 +84,14 @@ QImage drawPiece(const QFont &font, const Piece &piece, bool white)
     if (white) {
         // Light body with a dark outline; the solid glyph's holes become dark inner lines.
         painter.fillPath(body, WhiteBody);
-        painter.strokePath(body, QPen(WhiteInk, OutlineWidth, Qt::SolidLine, Qt::RoundCap,
-                                      Qt::RoundJoin));
+        painter.strokePath(
+            body, QPen(WhiteInk, OutlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.fillPath(body.subtracted(solid), WhiteInk);
     } else {
         // A light rim, half of it covered by the body; the solid glyph's holes show its inner
         // lines in the rim's colour.
-        painter.strokePath(body, QPen(BlackRim, 2 * OutlineWidth, Qt::SolidLine, Qt::RoundCap,
-                                      Qt::RoundJoin));
+        painter.strokePath(
+            body, QPen(BlackRim, 2 * OutlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.fillPath(body, BlackRim);
         painter.fillPath(solid, BlackBody);
     }
