@@ -1,6 +1,6 @@
 // Saving a picture of the board view.
 
-#include "mainwindow.h"
+#include "screenshot.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include "chessboardscene.h"
+#include "mainwindow.h"
 
 namespace {
 
@@ -25,21 +26,34 @@ constexpr ImageSuffix imageSuffixes[] = {
     {".png", "PNG"},
 };
 
-// Writes through a temporary file that replaces the target only once the whole image is
-// written, so a failed save never truncates or damages a file already at that name.
-bool writePicture(const QPixmap &picture, const QString &fileName, const char *format)
+} // namespace
+
+namespace Screenshot {
+
+Target targetFor(const QString &chosenName)
 {
-    QSaveFile file(fileName);
+    for (const ImageSuffix &entry : imageSuffixes) {
+        if (chosenName.endsWith(QLatin1String(entry.suffix), Qt::CaseInsensitive))
+            return {chosenName, entry.format};
+    }
+    return {chosenName + QLatin1String(".png"), "PNG"};
+}
+
+bool write(const QPixmap &picture, const Target &target)
+{
+    // QSaveFile writes to a temporary file beside the target and renames it over the target
+    // only on commit().
+    QSaveFile file(target.fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (!picture.save(&file, format)) {
+    if (!picture.save(&file, target.format)) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
 }
 
-} // namespace
+} // namespace Screenshot
 
 void MainWindow::actSaveScreenshot()
 {
@@ -56,20 +70,7 @@ void MainWindow::actSaveScreenshot()
     const QPixmap picture = graphicsView->grab();
 
     // The format follows the name alone, whatever filter entry was chosen.
-    QString fileName = chosen;
-    const char *format = nullptr;
-    for (const ImageSuffix &entry : imageSuffixes) {
-        if (chosen.endsWith(QLatin1String(entry.suffix), Qt::CaseInsensitive)) {
-            format = entry.format;
-            break;
-        }
-    }
-    if (!format) {
-        fileName += QLatin1String(".png");
-        format = "PNG";
-    }
-
-    if (!writePicture(picture, fileName, format)) {
+    if (!Screenshot::write(picture, Screenshot::targetFor(chosen))) {
         QMessageBox::critical(
             this, tr("Error Saving Image"),
             tr("An error occurred while trying to save the screenshot to the specified location."));

@@ -1,0 +1,26 @@
+#ifndef SCREENSHOT_H
+#define SCREENSHOT_H
+
+#include <QString>
+
+class QPixmap;
+
+// Writing a picture of the board to a file whose name picks the format.
+namespace Screenshot {
+
+struct Target
+{
+    QString fileName; // the file written: the chosen name, ".png" appended when it has no
+                      // known suffix
+    const char *format; // the image writer's format
+};
+
+Target targetFor(const QString &chosenName);
+
+// An existing file at that name is replaced only once the whole picture has been written, so
+// a failed save leaves it as it was.
+bool write(const QPixmap &picture, const Target &target);
+
+} // namespace Screenshot
+
+#endif // SCREENSHOT_H
