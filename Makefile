@@ -2,6 +2,7 @@
 # make test   install what is missing, build, and run every test: the suite in a normal build
 #             (warnings are errors), then again under AddressSanitizer and UBSan, end-to-end
 #             tests in a virtual X server included
+# make install install under PREFIX (default /usr/local), with a desktop entry and an icon
 # make images regenerate the piece images in resources/ from DejaVu Sans
 # make docs   retake docs/editor.png, the README's picture, in the end-to-end test
 
@@ -9,11 +10,13 @@ BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANTA_WERROR=ON
 CTEST_FLAGS ?= --output-on-failure
+PREFIX ?= /usr/local
 
 BUILD_PACKAGES := make cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
-TEST_PACKAGES := $(BUILD_PACKAGES) python3 xvfb xdotool x11-utils imagemagick
+TEST_PACKAGES := $(BUILD_PACKAGES) python3 xvfb xdotool x11-utils imagemagick valgrind \
+    desktop-file-utils
 
-.PHONY: all deps test-deps configure build run test test-asan images docs clean format
+.PHONY: all deps test-deps configure build run test test-asan install images docs clean format
 
 all: build
 
@@ -48,6 +51,10 @@ test-asan: test-deps
 	    cmake -S . -B $(ASAN_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DMORVANTA_SANITIZE=ON
 	@cmake --build $(ASAN_DIR)
 	ctest --test-dir $(ASAN_DIR) $(CTEST_FLAGS)
+
+# The editor, its desktop entry and its icon, under PREFIX (make install PREFIX=~/.local).
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 images: deps
 	@test -f $(BUILD_DIR)/build.ninja || cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)

@@ -69,14 +69,14 @@ QPainterPath silhouette(const QPainterPath &glyph)
     return body.simplified();
 }
 
-QImage drawPiece(const QFont &font, const Piece &piece, bool white)
+QImage drawPiece(const QFont &font, const Piece &piece, bool white, int size = ImageSize)
 {
     const QPainterPath solid = glyphPath(font, piece.glyph);
     const QPainterPath body = silhouette(solid);
     const QPointF shift =
         QRectF(0, 0, ImageSize, ImageSize).center() - body.boundingRect().center();
 
-    QImage image(ImageSize, ImageSize, QImage::Format_ARGB32);
+    QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -95,6 +95,32 @@ QImage drawPiece(const QFont &font, const Piece &piece, bool white)
         painter.fillPath(body, BlackRim);
         painter.fillPath(solid, BlackBody);
     }
+    painter.end();
+    return image;
+}
+
+// The application icon: a white knight on a corner of the board.
+QImage drawIcon(const QFont &pieceFont)
+{
+    constexpr int Size = 64;
+    QImage image(Size, Size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath board;
+    board.addRoundedRect(QRectF(1, 1, Size - 2, Size - 2), 8, 8);
+    painter.setClipPath(board);
+    const QColor light(255, 255, 255);
+    const QColor dark(160, 160, 164);
+    for (int i = 0; i < 4; ++i)
+        painter.fillRect(QRectF((i % 2) * Size / 2, (i / 2) * Size / 2, Size / 2, Size / 2),
+                         (i == 0 || i == 3) ? light : dark);
+    painter.setClipping(false);
+    painter.strokePath(board, QPen(QColor(60, 60, 60), 1.5));
+    QFont font = pieceFont;
+    font.setPixelSize(56);
+    const QImage knight = drawPiece(font, pieces[4], true, Size);
+    painter.drawImage(0, 0, knight);
     painter.end();
     return image;
 }
@@ -128,6 +154,11 @@ int main(int argc, char *argv[])
                 return 1;
             }
         }
+    }
+    const QString iconName = args.at(2) + QStringLiteral("/morvanta.png");
+    if (!drawIcon(font).save(iconName, "PNG")) {
+        err << "cannot write " << iconName << "\n";
+        return 1;
     }
     return 0;
 }
