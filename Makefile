@@ -3,11 +3,14 @@
 #             (warnings are errors), then again under AddressSanitizer and UBSan, end-to-end
 #             tests in a virtual X server included
 # make install install under PREFIX (default /usr/local), with a desktop entry and an icon
+# make bench  benchmarks: start-up against a bare Qt window, board commands, export
+# make check-memory  the memory checks alone
 # make images regenerate the piece images in resources/ from DejaVu Sans
 # make docs   retake docs/editor.png, the README's picture, in the end-to-end test
 
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
+BENCH_DIR ?= build-bench
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANTA_WERROR=ON
 CTEST_FLAGS ?= --output-on-failure
 PREFIX ?= /usr/local
@@ -16,7 +19,8 @@ BUILD_PACKAGES := make cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools lib
 TEST_PACKAGES := $(BUILD_PACKAGES) python3 xvfb xdotool x11-utils imagemagick valgrind \
     desktop-file-utils
 
-.PHONY: all deps test-deps configure build run test test-asan install images docs clean format
+.PHONY: all deps test-deps configure build run test test-asan check-memory bench install images docs \
+    clean format
 
 all: build
 
@@ -52,6 +56,23 @@ test-asan: test-deps
 	@cmake --build $(ASAN_DIR)
 	ctest --test-dir $(ASAN_DIR) $(CTEST_FLAGS)
 
+# Only the memory checks, which make test runs too: growth over long sessions, then a scripted
+# session under valgrind's memcheck and under LeakSanitizer.
+check-memory: test-deps build
+	ctest --test-dir $(BUILD_DIR) $(CTEST_FLAGS) -R 'tst_memory|session'
+	@test -f $(ASAN_DIR)/build.ninja || \
+	    cmake -S . -B $(ASAN_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DMORVANTA_SANITIZE=ON
+	@cmake --build $(ASAN_DIR)
+	ctest --test-dir $(ASAN_DIR) $(CTEST_FLAGS) -R '^session$$'
+
+# Benchmarks, in a release build of their own; prints one table.
+bench: test-deps
+	@tools/install-deps.sh libbenchmark-dev valgrind
+	@test -f $(BENCH_DIR)/build.ninja || \
+	    cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVANTA_BUILD_BENCH=ON
+	@cmake --build $(BENCH_DIR)
+	python3 bench/run.py $(BENCH_DIR)
+
 # The editor, its desktop entry and its icon, under PREFIX (make install PREFIX=~/.local).
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
@@ -72,4 +93,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR)

@@ -16,8 +16,7 @@ namespace {
 
 constexpr int Edits = 100;
 
-template<typename Item>
-QList<Item *> itemsOfType(QGraphicsScene *scene)
+template<typename Item> QList<Item *> itemsOfType(QGraphicsScene *scene)
 {
     QList<Item *> found;
     const QList<QGraphicsItem *> items = scene->items(Qt::AscendingOrder);
@@ -43,9 +42,9 @@ void edit(MainWindow &window, Script &script)
 {
     QGraphicsScene *scene = window.graphicsView->scene();
     const QList<QAction *> arrowActions = {
-        window.actionAdd_Up_Left,   window.actionAdd_Arrow_Up,   window.actionAdd_Up_Right,
+        window.actionAdd_Up_Left,     window.actionAdd_Arrow_Up,   window.actionAdd_Up_Right,
         window.actionAdd_Arrow_Right, window.actionAdd_Down_Right, window.actionAdd_Arrow_Down,
-        window.actionAdd_Down_Left, window.actionAdd_Arrow_Left};
+        window.actionAdd_Down_Left,   window.actionAdd_Arrow_Left};
     const auto selectOne = [scene](QGraphicsItem *item) {
         scene->clearSelection();
         item->setSelected(true);

@@ -46,9 +46,10 @@ void TestMemory::longSession()
     QGraphicsScene *scene = inspect.scene();
     QRandomGenerator random(20261215);
     DebugLines lines;
-    const QList<QAction *> arrowActions = {
-        w.actionAdd_Up_Left,   w.actionAdd_Arrow_Up,   w.actionAdd_Up_Right, w.actionAdd_Arrow_Right,
-        w.actionAdd_Down_Right, w.actionAdd_Arrow_Down, w.actionAdd_Down_Left, w.actionAdd_Arrow_Left};
+    const QList<QAction *> arrowActions = {w.actionAdd_Up_Left,    w.actionAdd_Arrow_Up,
+                                           w.actionAdd_Up_Right,   w.actionAdd_Arrow_Right,
+                                           w.actionAdd_Down_Right, w.actionAdd_Arrow_Down,
+                                           w.actionAdd_Down_Left,  w.actionAdd_Arrow_Left};
 
     const auto randomEdit = [&] {
         switch (random.bounded(5)) {
