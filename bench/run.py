@@ -70,13 +70,13 @@ def board_benchmarks(build):
     return results
 
 
-def session_instructions(build):
-    session = os.path.join(build, "tests", "morvanta-session")
-    result = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", session],
+def instructions(binary):
+    """Instructions executed by the whole run, under callgrind: the same on a noisy machine."""
+    result = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", binary],
                             capture_output=True, text=True, env=env())
     found = re.search(r"Collected : (\d+)", result.stderr)
     if result.returncode != 0 or not found:
-        raise SystemExit("callgrind did not run the scripted session:\n" + result.stderr[-2000:])
+        raise SystemExit(f"callgrind did not run {binary}:\n" + result.stderr[-2000:])
     return int(found.group(1))
 
 
@@ -96,12 +96,14 @@ def machine():
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build")
-    parser.add_argument("--launches", type=int, default=25)
+    parser.add_argument("--launches", type=int, default=41)
     args = parser.parse_args()
 
     editor, bare = startup(args.build, args.launches)
     board = board_benchmarks(args.build)
-    instructions = session_instructions(args.build)
+    session = instructions(os.path.join(args.build, "tests", "morvanta-session"))
+    editor_work = instructions(os.path.join(args.build, "bench", "morvanta-startup-editor"))
+    bare_work = instructions(os.path.join(args.build, "bench", "morvanta-startup-bare"))
 
     def target(value, key, unit=""):
         limit = TARGETS[key]
@@ -112,13 +114,15 @@ def main():
         (f"start-up to first frame, morvanta (median of {args.launches})", f"{editor:.1f} ms", ""),
         (f"start-up to first frame, bare QMainWindow (median of {args.launches})", f"{bare:.1f} ms", ""),
         ("start-up ratio, morvanta / bare window", f"{editor / bare:.3f}", target(editor / bare, "ratio")),
+        ("start-up, instructions to first frame and exit, morvanta", f"{editor_work:,}", ""),
+        ("start-up, instructions to first frame and exit, bare window", f"{bare_work:,}", ""),
         ("New board on a full board (32 pieces, 100 arrows)", f"{board['newBoardOnFullBoard']:.3f} ms",
          target(board["newBoardOnFullBoard"], "newBoardOnFullBoard", " ms")),
         ("one piece placement", f"{board['piecePlacement']:.3f} ms", ""),
         ("one arrow added and deleted", f"{board['arrowAddedAndDeleted']:.4f} ms", ""),
         ("one screenshot export to PNG", f"{board['screenshotExport']:.2f} ms",
          target(board["screenshotExport"], "screenshotExport", " ms")),
-        ("scripted session (start, 100 edits, New board, quit)", f"{instructions:,} instructions", ""),
+        ("scripted session (start, 100 edits, New board, quit)", f"{session:,} instructions", ""),
     ]
     width = max(len(r[0]) for r in rows)
     value_width = max(len(r[1]) for r in rows)
