@@ -9,23 +9,12 @@
 #include <QListWidget>
 #include <QTimer>
 
-#include "boardconstants.h"
+#include "boarditems.h"
 #include "mainwindow.h"
 
 namespace {
 
 constexpr int Edits = 100;
-
-template<typename Item> QList<Item *> itemsOfType(QGraphicsScene *scene)
-{
-    QList<Item *> found;
-    const QList<QGraphicsItem *> items = scene->items(Qt::AscendingOrder);
-    for (QGraphicsItem *item : items) {
-        if (item->type() == Item::Type)
-            found << static_cast<Item *>(item);
-    }
-    return found;
-}
 
 // The same edits every run: a small linear congruential sequence, no global state.
 struct Script
@@ -41,10 +30,6 @@ struct Script
 void edit(MainWindow &window, Script &script)
 {
     QGraphicsScene *scene = window.graphicsView->scene();
-    const QList<QAction *> arrowActions = {
-        window.actionAdd_Up_Left,     window.actionAdd_Arrow_Up,   window.actionAdd_Up_Right,
-        window.actionAdd_Arrow_Right, window.actionAdd_Down_Right, window.actionAdd_Arrow_Down,
-        window.actionAdd_Down_Left,   window.actionAdd_Arrow_Left};
     const auto selectOne = [scene](QGraphicsItem *item) {
         scene->clearSelection();
         item->setSelected(true);
@@ -58,7 +43,7 @@ void edit(MainWindow &window, Script &script)
         break;
     case 2:
     case 3:
-        arrowActions.at(int(script.next(8)))->trigger();
+        arrowActions(window).at(int(script.next(8)))->trigger();
         break;
     case 4: {
         const QList<QGraphicsPolygonItem *> arrows = itemsOfType<QGraphicsPolygonItem>(scene);

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "boardconstants.h"
+#include "boarditems.h"
 #include "chessboardscene.h"
 #include "mainwindow.h"
 
@@ -97,17 +98,6 @@ inline QPointF tileCentre(quint32 column, quint32 row)
 {
     return QPointF(Board::TileSize * column + Board::TileSize / 2.0,
                    Board::TileSize * row + Board::TileSize / 2.0);
-}
-
-template<typename Item> QList<Item *> itemsOfType(QGraphicsScene *scene)
-{
-    QList<Item *> found;
-    const QList<QGraphicsItem *> items = scene->items(Qt::AscendingOrder);
-    for (QGraphicsItem *item : items) {
-        if (item->type() == Item::Type)
-            found << static_cast<Item *>(item);
-    }
-    return found;
 }
 
 // A left click on the board view at a point of the scene, as the user makes it.

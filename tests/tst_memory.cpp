@@ -46,10 +46,7 @@ void TestMemory::longSession()
     QGraphicsScene *scene = inspect.scene();
     QRandomGenerator random(20261215);
     DebugLines lines;
-    const QList<QAction *> arrowActions = {w.actionAdd_Up_Left,    w.actionAdd_Arrow_Up,
-                                           w.actionAdd_Up_Right,   w.actionAdd_Arrow_Right,
-                                           w.actionAdd_Down_Right, w.actionAdd_Arrow_Down,
-                                           w.actionAdd_Down_Left,  w.actionAdd_Arrow_Left};
+    const QList<QAction *> arrows = arrowActions(w);
 
     const auto randomEdit = [&] {
         switch (random.bounded(5)) {
@@ -60,13 +57,13 @@ void TestMemory::longSession()
             w.itemClicked(w.listWidget->item(random.bounded(12)));
             break;
         case 2:
-            arrowActions.at(random.bounded(8))->trigger();
+            arrows.at(random.bounded(8))->trigger();
             break;
         case 3: {
-            const QList<QGraphicsPolygonItem *> arrows = itemsOfType<QGraphicsPolygonItem>(scene);
-            if (!arrows.isEmpty()) {
+            const QList<QGraphicsPolygonItem *> standing = itemsOfType<QGraphicsPolygonItem>(scene);
+            if (!standing.isEmpty()) {
                 scene->clearSelection();
-                arrows.at(random.bounded(int(arrows.size())))->setSelected(true);
+                standing.at(random.bounded(int(standing.size())))->setSelected(true);
             }
             break;
         }

@@ -14,10 +14,6 @@ namespace {
 
 constexpr int Steps = 5000;
 
-const char *const arrowActions[ArrowDirectionCount] = {
-    "actionAdd_Up_Left",    "actionAdd_Arrow_Up",   "actionAdd_Up_Right",  "actionAdd_Arrow_Right",
-    "actionAdd_Down_Right", "actionAdd_Arrow_Down", "actionAdd_Down_Left", "actionAdd_Arrow_Left",
-};
 // How each direction moves from a square to its neighbour.
 constexpr int columnStep[ArrowDirectionCount] = {-1, 0, 1, 1, 1, 0, -1, -1};
 constexpr int rowStep[ArrowDirectionCount] = {-1, -1, -1, 0, 1, 1, 1, 0};
@@ -135,7 +131,7 @@ void TestModel::randomEdits()
         case 6:
         case 7: { // an arrow command
             const int direction = random.bounded(ArrowDirectionCount);
-            w.findChild<QAction *>(arrowActions[direction])->trigger();
+            arrowActions(w).at(direction)->trigger();
             if (model.recorded == Model::Kind::Tile) {
                 const int column = int(model.recordedTile % 8) + columnStep[direction];
                 const int row = int(model.recordedTile / 8) + rowStep[direction];

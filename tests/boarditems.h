@@ -1,0 +1,31 @@
+#ifndef BOARDITEMS_H
+#define BOARDITEMS_H
+
+// Finding board items and commands, for the tests and the scripted session alike.
+
+#include <QAction>
+#include <QGraphicsScene>
+
+#include "mainwindow.h"
+
+// The items of one kind, in the order they were added.
+template<typename Item> QList<Item *> itemsOfType(QGraphicsScene *scene)
+{
+    QList<Item *> found;
+    const QList<QGraphicsItem *> items = scene->items(Qt::AscendingOrder);
+    for (QGraphicsItem *item : items) {
+        if (item->type() == Item::Type)
+            found << static_cast<Item *>(item);
+    }
+    return found;
+}
+
+// The eight arrow commands, indexed by direction code.
+inline QList<QAction *> arrowActions(const MainWindow &window)
+{
+    return {window.actionAdd_Up_Left,     window.actionAdd_Arrow_Up,   window.actionAdd_Up_Right,
+            window.actionAdd_Arrow_Right, window.actionAdd_Down_Right, window.actionAdd_Arrow_Down,
+            window.actionAdd_Down_Left,   window.actionAdd_Arrow_Left};
+}
+
+#endif // BOARDITEMS_H
