@@ -40,7 +40,8 @@ build: configure
 run: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	    echo "No display to show the editor on (DISPLAY and WAYLAND_DISPLAY are unset)."; \
-	    echo "Run 'make run' from a desktop session, or start the built editor in a virtual X server:"; \
+	    echo "Run 'make run' from a desktop session, or start the built editor in a virtual X server"; \
+	    echo "(xvfb-run comes with the xvfb package):"; \
 	    echo "    xvfb-run $(BUILD_DIR)/src/morvanta"; \
 	    exit 1; \
 	fi
