@@ -57,7 +57,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     scene = new ChessBoardScene;
     scene->setSceneRect(0, 0, Board::SceneSize, Board::SceneSize);
-    scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     graphicsView->setScene(scene);
     graphicsView->show();
 
