@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "boarditems.h"
 #include "mainwindow.h"
 #include "screenshot.h"
 
@@ -20,8 +21,7 @@ QGraphicsScene *sceneOf(MainWindow &window) { return window.graphicsView->scene(
 
 QGraphicsRectItem *tile(MainWindow &window, int id)
 {
-    // Tiles come first, in ID order.
-    return static_cast<QGraphicsRectItem *>(sceneOf(window)->items(Qt::AscendingOrder).at(id));
+    return tileItem(sceneOf(window), quint32(id));
 }
 
 void select(MainWindow &window, QGraphicsItem *item)
@@ -41,19 +41,13 @@ void fillBoard(MainWindow &window)
             window.itemClicked(window.listWidget->item((row + column) % 12));
         }
     }
-    const QList<void (MainWindow::*)()> commands = {
-        &MainWindow::addArrowUpLeft,   &MainWindow::addArrowUp,        &MainWindow::addArrowUpRight,
-        &MainWindow::addArrowRight,    &MainWindow::addArrowDownRight, &MainWindow::addArrowDown,
-        &MainWindow::addArrowDownLeft, &MainWindow::addArrowLeft};
-    int arrows = 0;
-    for (int id = 8; id < 56 && arrows < 100; ++id) {
+    const QList<QAction *> commands = arrowActions(window);
+    for (int id = 8; id < 56; ++id) {
         select(window, tile(window, id));
-        for (auto command : commands) {
-            const int before = int(sceneOf(window)->items().size());
-            (window.*command)();
-            arrows += int(sceneOf(window)->items().size()) - before;
-            if (arrows == 100)
+        for (QAction *command : commands) {
+            if (itemsOfType<QGraphicsPolygonItem>(sceneOf(window)).size() == 100)
                 break;
+            command->trigger();
         }
     }
     sceneOf(window)->clearSelection();
@@ -94,10 +88,7 @@ void arrowAddedAndDeleted(benchmark::State &state)
     for (auto _ : state) {
         select(*window, tile(*window, 35));
         window->addArrowRight();
-        for (QGraphicsItem *item : sceneOf(*window)->items()) {
-            if (item->type() == QGraphicsPolygonItem::Type)
-                select(*window, item);
-        }
+        select(*window, itemsOfType<QGraphicsPolygonItem>(sceneOf(*window)).first());
         window->deleteSelected();
         state.PauseTiming();
         QCoreApplication::processEvents();

@@ -4,7 +4,10 @@
 // Finding board items and commands, for the tests and the scripted session alike.
 
 #include <QAction>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
+
+#include "boardconstants.h"
 
 #include "mainwindow.h"
 
@@ -18,6 +21,17 @@ template<typename Item> QList<Item *> itemsOfType(QGraphicsScene *scene)
             found << static_cast<Item *>(item);
     }
     return found;
+}
+
+// The square with that tile ID.
+inline QGraphicsRectItem *tileItem(QGraphicsScene *scene, quint32 id)
+{
+    const QList<QGraphicsItem *> items = scene->items();
+    for (QGraphicsItem *item : items) {
+        if (item->type() == QGraphicsRectItem::Type && item->data(Board::KeyTileId).toUInt() == id)
+            return static_cast<QGraphicsRectItem *>(item);
+    }
+    return nullptr;
 }
 
 // The eight arrow commands, indexed by direction code.

@@ -84,16 +84,6 @@ private:
     inline static QtMessageHandler previous = nullptr;
 };
 
-inline QGraphicsRectItem *tileItem(QGraphicsScene *scene, quint32 id)
-{
-    const QList<QGraphicsItem *> items = scene->items();
-    for (QGraphicsItem *item : items) {
-        if (item->type() == QGraphicsRectItem::Type && item->data(Board::KeyTileId).toUInt() == id)
-            return static_cast<QGraphicsRectItem *>(item);
-    }
-    return nullptr;
-}
-
 inline QPointF tileCentre(quint32 column, quint32 row)
 {
     return QPointF(Board::TileSize * column + Board::TileSize / 2.0,
