@@ -235,15 +235,17 @@ class Session:
                     ys.append(y)
         if not xs:
             raise Failure("no board on the screen")
-        # The outermost gray pixels lie one pixel inside the squares' outline.
-        self.origin = (min(xs) - min(xs) % 2 - 1, min(ys) - min(ys) % 2 - 1)
-        for x, y in ((min(xs), min(ys)), (max(xs), max(ys))):
-            while picture.at(x - 1, y) == GRAY:
-                x -= 1
-            while picture.at(x, y - 1) == GRAY:
-                y -= 1
-            if (x, y) == (min(xs), min(ys)):
-                self.origin = (x - 1, y - 1)
+        # The samples step by two pixels: walk back to the first gray column (in a7) and the
+        # first gray row (in b8). The outermost gray pixels lie one pixel inside the outline.
+        left_x = min(xs)
+        row_y = ys[xs.index(left_x)]
+        while picture.at(left_x - 1, row_y) == GRAY:
+            left_x -= 1
+        top_y = min(ys)
+        column_x = xs[ys.index(top_y)]
+        while picture.at(column_x, top_y - 1) == GRAY:
+            top_y -= 1
+        self.origin = (left_x - 1, top_y - 1)
         span = max(xs) - self.origin[0]
         if not 395 <= span <= 400:
             raise Failure(f"the board spans {span} pixels, expected 400")
