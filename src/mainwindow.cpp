@@ -5,45 +5,25 @@
 
 #include <cstdlib>
 
-#include "boardconstants.h"
+#include "board.h"
 #include "chessboardscene.h"
+
+namespace {
+
+// One menu command: its form action, its slot, and its shortcut (none when empty).
+struct Command
+{
+    QAction *Ui::MainWindow::*action;
+    void (MainWindow::*slot)();
+    QKeySequence shortcut;
+};
+
+} // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setupUi(this);
-
-    // Commands, in menu order; a shortcut is set just before its action is connected.
-    connect(actionNew_board, &QAction::triggered, this, &MainWindow::actNewBoard);
-    connect(actionLoad_Board, &QAction::triggered, this, &MainWindow::actLoadBoard);
-    connect(actionSave_Board, &QAction::triggered, this, &MainWindow::actSaveBoard);
-    connect(actionReset, &QAction::triggered, this, &MainWindow::actResetBoard);
-    connect(actionOptions, &QAction::triggered, this, &MainWindow::actOptions);
-    connect(actionQuit, &QAction::triggered, this, &MainWindow::actQuit);
-    connect(actionSave_Screenshot, &QAction::triggered, this, &MainWindow::actSaveScreenshot);
-    connect(actionAuto_Record, &QAction::triggered, this, &MainWindow::actAutoRecord);
-    actionUndo->setShortcut(QKeySequence::Undo);
-    connect(actionUndo, &QAction::triggered, this, &MainWindow::actUndo);
-    actionRedo->setShortcut(QKeySequence::Redo);
-    connect(actionRedo, &QAction::triggered, this, &MainWindow::actRedo);
-    actionAdd_Arrow_Left->setShortcut(Qt::Key_Left);
-    connect(actionAdd_Arrow_Left, &QAction::triggered, this, &MainWindow::addArrowLeft);
-    actionAdd_Arrow_Right->setShortcut(Qt::Key_Right);
-    connect(actionAdd_Arrow_Right, &QAction::triggered, this, &MainWindow::addArrowRight);
-    actionAdd_Arrow_Up->setShortcut(Qt::Key_Up);
-    connect(actionAdd_Arrow_Up, &QAction::triggered, this, &MainWindow::addArrowUp);
-    actionAdd_Arrow_Down->setShortcut(Qt::Key_Down);
-    connect(actionAdd_Arrow_Down, &QAction::triggered, this, &MainWindow::addArrowDown);
-    // The diagonals share the Left and Right keys: Shift points up, Ctrl points down.
-    actionAdd_Up_Left->setShortcut(Qt::SHIFT | Qt::Key_Left);
-    connect(actionAdd_Up_Left, &QAction::triggered, this, &MainWindow::addArrowUpLeft);
-    actionAdd_Up_Right->setShortcut(Qt::SHIFT | Qt::Key_Right);
-    connect(actionAdd_Up_Right, &QAction::triggered, this, &MainWindow::addArrowUpRight);
-    actionAdd_Down_Left->setShortcut(Qt::CTRL | Qt::Key_Left);
-    connect(actionAdd_Down_Left, &QAction::triggered, this, &MainWindow::addArrowDownLeft);
-    actionAdd_Down_Right->setShortcut(Qt::CTRL | Qt::Key_Right);
-    connect(actionAdd_Down_Right, &QAction::triggered, this, &MainWindow::addArrowDownRight);
-    connect(actionManual, &QAction::triggered, this, &MainWindow::actManual);
-    connect(actionAbout, &QAction::triggered, this, &MainWindow::actAbout);
+    connectCommands();
 
     sTile = nullptr;
     sPiece = nullptr;
@@ -65,6 +45,42 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(scene, &ChessBoardScene::deleteSelected, this, &MainWindow::deleteSelected);
 
     actNewBoard();
+}
+
+void MainWindow::connectCommands()
+{
+    // The diagonals share the Left and Right keys: Shift points up, Ctrl points down.
+    const Command commands[] = {
+        {&Ui::MainWindow::actionNew_board, &MainWindow::actNewBoard, {}},
+        {&Ui::MainWindow::actionLoad_Board, &MainWindow::actLoadBoard, {}},
+        {&Ui::MainWindow::actionSave_Board, &MainWindow::actSaveBoard, {}},
+        {&Ui::MainWindow::actionReset, &MainWindow::actResetBoard, {}},
+        {&Ui::MainWindow::actionOptions, &MainWindow::actOptions, {}},
+        {&Ui::MainWindow::actionQuit, &MainWindow::actQuit, {}},
+        {&Ui::MainWindow::actionSave_Screenshot, &MainWindow::actSaveScreenshot, {}},
+        {&Ui::MainWindow::actionAuto_Record, &MainWindow::actAutoRecord, {}},
+        {&Ui::MainWindow::actionUndo, &MainWindow::actUndo, QKeySequence::Undo},
+        {&Ui::MainWindow::actionRedo, &MainWindow::actRedo, QKeySequence::Redo},
+        {&Ui::MainWindow::actionAdd_Arrow_Left, &MainWindow::addArrowLeft, Qt::Key_Left},
+        {&Ui::MainWindow::actionAdd_Arrow_Right, &MainWindow::addArrowRight, Qt::Key_Right},
+        {&Ui::MainWindow::actionAdd_Arrow_Up, &MainWindow::addArrowUp, Qt::Key_Up},
+        {&Ui::MainWindow::actionAdd_Arrow_Down, &MainWindow::addArrowDown, Qt::Key_Down},
+        {&Ui::MainWindow::actionAdd_Up_Left, &MainWindow::addArrowUpLeft, Qt::SHIFT | Qt::Key_Left},
+        {&Ui::MainWindow::actionAdd_Up_Right, &MainWindow::addArrowUpRight,
+         Qt::SHIFT | Qt::Key_Right},
+        {&Ui::MainWindow::actionAdd_Down_Left, &MainWindow::addArrowDownLeft,
+         Qt::CTRL | Qt::Key_Left},
+        {&Ui::MainWindow::actionAdd_Down_Right, &MainWindow::addArrowDownRight,
+         Qt::CTRL | Qt::Key_Right},
+        {&Ui::MainWindow::actionManual, &MainWindow::actManual, {}},
+        {&Ui::MainWindow::actionAbout, &MainWindow::actAbout, {}},
+    };
+    for (const Command &command : commands) {
+        QAction *action = this->*command.action;
+        if (!command.shortcut.isEmpty())
+            action->setShortcut(command.shortcut);
+        connect(action, &QAction::triggered, this, command.slot);
+    }
 }
 
 MainWindow::~MainWindow()

@@ -1,6 +1,16 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+// The editor's one window. Its members are defined by concern:
+//   mainwindow.cpp             construction, the command table, the simple commands
+//                              (the unimplemented ones, Quit, About)
+//   mainwindow_board.cpp       actNewBoard(), actResetBoard(), selectionChanged(),
+//                              deleteSelected()
+//   mainwindow_pieces.cpp      the palette, itemClicked(), blanking a deleted piece
+//   mainwindow_arrows.cpp      the arrow template, the eight addArrow...() commands, removing
+//                              a deleted arrow
+//   mainwindow_screenshot.cpp  actSaveScreenshot()
+
 #include <QDir>
 #include <QGraphicsPolygonItem>
 #include <QList>
@@ -8,40 +18,13 @@
 #include <QPolygonF>
 #include <QStringList>
 
+#include "board.h"
 #include "ui_mainwindow.h"
 
 class ChessBoardScene;
 class QGraphicsPixmapItem;
 class QGraphicsRectItem;
 class QListWidgetItem;
-
-// One square of the board: the palette index of the piece last put on it, and the item that
-// shows it. The scene owns the item; the record only refers to it.
-struct Tile
-{
-    quint32 pieceType = 0;
-    QGraphicsPixmapItem *pieceItem = nullptr;
-};
-
-// The eight arrow directions, clockwise from up-left. The code is an arrow's data key 0 and
-// the index of its flag in TileArrows.
-enum ArrowDirection : int {
-    ArrowUpLeft = 0,
-    ArrowUp = 1,
-    ArrowUpRight = 2,
-    ArrowRight = 3,
-    ArrowDownRight = 4,
-    ArrowDown = 5,
-    ArrowDownLeft = 6,
-    ArrowLeft = 7,
-};
-constexpr int ArrowDirectionCount = 8;
-
-// Which directions already carry an arrow on one square; indexed by ArrowDirection.
-struct TileArrows
-{
-    bool present[ArrowDirectionCount] = {};
-};
 
 class MainWindow : public QMainWindow, public Ui::MainWindow
 {
@@ -77,7 +60,10 @@ public slots:
     void deleteSelected();
 
 private:
+    void connectCommands();
     void showUnimplemented();
+    void buildSquares();
+    void buildLabels();
     void fillPalette();
     void buildArrowTemplate();
     void addArrow(ArrowDirection direction);

@@ -1,14 +1,9 @@
-// Saving a picture of the board view.
+// Writing a picture to a file whose name picks the format.
 
 #include "screenshot.h"
 
-#include <QFileDialog>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QSaveFile>
-
-#include "chessboardscene.h"
-#include "mainwindow.h"
 
 namespace {
 
@@ -54,25 +49,3 @@ bool write(const QPixmap &picture, const Target &target)
 }
 
 } // namespace Screenshot
-
-void MainWindow::actSaveScreenshot()
-{
-    const QString chosen = QFileDialog::getSaveFileName(
-        this, tr("Save Screenshot..."), screenshotDir.path(),
-        tr("JPEG Image (*.jpeg);;PNG Image (*.png);;BMP Image (*.bmp)"));
-    if (chosen.isEmpty())
-        return;
-    // The next dialog proposes the name as the user gave it, without an appended suffix.
-    screenshotDir.setPath(chosen);
-
-    // No selection outline in the picture; the selection is not restored afterwards.
-    scene->clearSelection();
-    const QPixmap picture = graphicsView->grab();
-
-    // The format follows the name alone, whatever filter entry was chosen.
-    if (!Screenshot::write(picture, Screenshot::targetFor(chosen))) {
-        QMessageBox::critical(
-            this, tr("Error Saving Image"),
-            tr("An error occurred while trying to save the screenshot to the specified location."));
-    }
-}

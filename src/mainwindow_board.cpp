@@ -7,7 +7,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsTextItem>
 
-#include "boardconstants.h"
+#include "board.h"
 #include "chessboardscene.h"
 
 using namespace Board;
@@ -27,6 +27,13 @@ void MainWindow::actNewBoard()
     // selectionChanged() then clears the selection records.
     scene->clear();
 
+    buildSquares();
+    buildLabels();
+}
+
+void MainWindow::buildSquares()
+{
+    // In tile-ID order: row by row, each from file a to file h.
     for (quint32 row = 0; row < Rows; ++row) {
         for (quint32 column = 0; column < Columns; ++column) {
             const QBrush brush((column + row) % 2 == 0 ? LightSquare : DarkSquare);
@@ -41,25 +48,26 @@ void MainWindow::actNewBoard()
             scene->addItem(tile);
         }
     }
+}
 
+void MainWindow::buildLabels()
+{
+    // Rank digits left and right of each row, from 8 down to 1; then file letters above and
+    // below each column.
+    const auto addLabel = [this](const QString &text, qreal x, qreal y) {
+        auto *label = new QGraphicsTextItem(text);
+        label->setPos(x, y);
+        scene->addItem(label);
+    };
     for (quint32 row = 0; row < Rows; ++row) {
         const QString rank = QString::number(Rows - row);
-        auto *left = new QGraphicsTextItem(rank);
-        left->setPos(LeftLabelX, TileSize * row + LeftLabelDy);
-        scene->addItem(left);
-        auto *right = new QGraphicsTextItem(rank);
-        right->setPos(RightLabelX, TileSize * row + RightLabelDy);
-        scene->addItem(right);
+        addLabel(rank, LeftLabelX, TileSize * row + LeftLabelDy);
+        addLabel(rank, RightLabelX, TileSize * row + RightLabelDy);
     }
-
     const QStringList files = {"a", "b", "c", "d", "e", "f", "g", "h"};
     for (quint32 column = 0; column < Columns; ++column) {
-        auto *top = new QGraphicsTextItem(files.at(column));
-        top->setPos(TileSize * column + FileLabelDx, TopLabelY);
-        scene->addItem(top);
-        auto *bottom = new QGraphicsTextItem(files.at(column));
-        bottom->setPos(TileSize * column + FileLabelDx, BottomLabelY);
-        scene->addItem(bottom);
+        addLabel(files.at(column), TileSize * column + FileLabelDx, TopLabelY);
+        addLabel(files.at(column), TileSize * column + FileLabelDx, BottomLabelY);
     }
 }
 

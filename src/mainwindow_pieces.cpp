@@ -9,7 +9,7 @@
 #include <QListWidgetItem>
 #include <QPixmap>
 
-#include "boardconstants.h"
+#include "board.h"
 #include "chessboardscene.h"
 
 using namespace Board;
@@ -48,27 +48,29 @@ void MainWindow::itemClicked(QListWidgetItem *item)
     if (!sTile)
         return;
 
+    // The records are indexed afresh after every call that reaches the scene: a scene call can
+    // re-enter selectionChanged().
     const quint32 id = sTile->data(KeyTileId).toUInt();
-    Tile &tile = tiles[id];
     bool converted = false;
-    tile.pieceType = item->data(Qt::UserRole).toUInt(&converted);
+    tiles[id].pieceType = item->data(Qt::UserRole).toUInt(&converted);
     qDebug(converted ? "Item data conversion succeeded" : "Item data conversion failed");
-    qDebug("Type: %u", tile.pieceType);
+    qDebug("Type: %u", tiles.at(id).pieceType);
+    const QString image = pieceNames.at(tiles.at(id).pieceType);
 
     // A square keeps its piece item for good once it has one (deleting only blanks it), so a
     // new piece on the same square just changes the picture.
-    if (tile.pieceItem) {
-        tile.pieceItem->setPixmap(QPixmap(pieceNames.at(tile.pieceType)));
+    if (QGraphicsPixmapItem *shown = tiles.at(id).pieceItem) {
+        shown->setPixmap(QPixmap(image));
         return;
     }
 
     auto *piece = new QGraphicsPixmapItem;
-    tile.pieceItem = piece;
+    tiles[id].pieceItem = piece;
     piece->setData(KeyTileId, id);
     const quint32 row = sTile->data(KeyRow).toUInt();
     const quint32 column = sTile->data(KeyColumn).toUInt();
     piece->setPos(TileSize * column + PieceMargin, TileSize * row + PieceMargin);
-    piece->setPixmap(QPixmap(pieceNames.at(tile.pieceType)));
+    piece->setPixmap(QPixmap(image));
     piece->setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable);
     piece->setZValue(PieceZValue);
     scene->addItem(piece);

@@ -1,12 +1,14 @@
-#ifndef BOARDCONSTANTS_H
-#define BOARDCONSTANTS_H
+#ifndef BOARD_H
+#define BOARD_H
 
 #include <QColor>
 #include <QPen>
 #include <QtGlobal>
 
-// The board's geometry, colours, stacking and item marks, shared by everything that builds
-// or reads board items.
+class QGraphicsPixmapItem;
+
+// The board's vocabulary: geometry, colours, stacking and item marks, shared by everything that
+// builds or reads board items, and the records the window keeps per square.
 namespace Board {
 
 // Squares ("tiles") are TileSize scene units wide; column 0 is file a, row 0 is rank 8.
@@ -33,7 +35,9 @@ inline QPen hairlinePen()
     return pen;
 }
 
-// A 46 by 46 piece image leaves this margin on every side of its square.
+// A piece image covers PieceSize scene units and leaves this margin on every side of its
+// square.
+constexpr quint32 PieceSize = 46;
 constexpr quint32 PieceMargin = 2;
 // Pieces stand above arrows; squares and arrows share the default z-value 0, and arrows,
 // added later, are drawn above the squares.
@@ -60,4 +64,32 @@ constexpr qreal BottomLabelY = SceneSize + 20;
 
 } // namespace Board
 
-#endif // BOARDCONSTANTS_H
+// One square of the board: the palette index of the piece last put on it, and the item that
+// shows it. The scene owns the item; the record only refers to it.
+struct Tile
+{
+    quint32 pieceType = 0;
+    QGraphicsPixmapItem *pieceItem = nullptr;
+};
+
+// The eight arrow directions, clockwise from up-left. The code is an arrow's data key 0 and
+// the index of its flag in TileArrows.
+enum ArrowDirection : int {
+    ArrowUpLeft = 0,
+    ArrowUp = 1,
+    ArrowUpRight = 2,
+    ArrowRight = 3,
+    ArrowDownRight = 4,
+    ArrowDown = 5,
+    ArrowDownLeft = 6,
+    ArrowLeft = 7,
+};
+constexpr int ArrowDirectionCount = 8;
+
+// Which directions already carry an arrow on one square; indexed by ArrowDirection.
+struct TileArrows
+{
+    bool present[ArrowDirectionCount] = {};
+};
+
+#endif // BOARD_H

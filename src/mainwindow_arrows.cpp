@@ -5,7 +5,7 @@
 #include <QDebug>
 #include <QGraphicsRectItem>
 
-#include "boardconstants.h"
+#include "board.h"
 #include "chessboardscene.h"
 
 using namespace Board;
@@ -90,8 +90,7 @@ void MainWindow::addArrow(ArrowDirection direction)
     const quint32 column = sTile->data(KeyColumn).toUInt();
     if (edgesOf(column, row) & route.refusedOn)
         return;
-    bool &present = arrows[column][row].present[direction];
-    if (present)
+    if (arrows.at(column).at(row).present[direction])
         return;
     if (traced)
         qDebug("Adding...");
@@ -107,7 +106,9 @@ void MainWindow::addArrow(ArrowDirection direction)
     arrow->setBrush(QBrush(ArrowColour, Qt::SolidPattern));
     arrow->setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable);
     scene->addItem(arrow);
-    present = true;
+    // Looked up again: addItem() can re-enter selectionChanged(), and no reference into the
+    // records is kept across it.
+    arrows[column][row].present[direction] = true;
 }
 
 void MainWindow::addArrowUpLeft() { addArrow(ArrowUpLeft); }
