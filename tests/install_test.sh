@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what a desktop needs to list the editor.
 set -euo pipefail
-build_dir=$1
+build_dir=$1 # and, in a multi-configuration build, the configuration as $2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
-cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+cmake --install "$build_dir" --prefix "$prefix" ${2:+--config "$2"} >/dev/null
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -x "$prefix/bin/morvanta" ] || fail "no executable bin/morvanta"
 desktop="$prefix/share/applications/morvanta.desktop"
