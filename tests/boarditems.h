@@ -7,7 +7,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 
-#include "boardconstants.h"
+#include "board.h"
 
 #include "mainwindow.h"
 

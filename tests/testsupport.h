@@ -4,18 +4,22 @@
 // Helpers shared by the tests: read the window's records, collect debug lines, click on the
 // board, and drive modal dialogs.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsRectItem>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 #include <functional>
 
-#include "boardconstants.h"
+#include "board.h"
 #include "boarditems.h"
 #include "chessboardscene.h"
 #include "mainwindow.h"
@@ -103,6 +107,56 @@ inline void selectTile(MainWindow &window, quint32 column, quint32 row)
     QGraphicsScene *scene = MainWindowInspector(window).scene();
     scene->clearSelection();
     tileItem(scene, Board::tileId(column, row))->setSelected(true);
+}
+
+// Selects the square and clicks palette entry `entry`, as a user puts a piece there.
+inline QGraphicsPixmapItem *placePiece(MainWindow &window, quint32 column, quint32 row, int entry)
+{
+    selectTile(window, column, row);
+    window.itemClicked(window.listWidget->item(entry));
+    return MainWindowInspector(window).tiles().at(Board::tileId(column, row)).pieceItem;
+}
+
+// What a message box showed when it came up.
+struct BoxSeen
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QMessageBox::StandardButton> buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
+};
+
+// A handler for handleModals(): notes what the message box shows, then presses its button
+// `press` (its first button when that is NoButton).
+inline std::function<void(QWidget *)>
+answerBox(BoxSeen *seen, QMessageBox::StandardButton press = QMessageBox::NoButton)
+{
+    return [=](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) {
+            modal->close();
+            QFAIL("expected a message box");
+        }
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        seen->icon = box->icon();
+        const QList<QAbstractButton *> buttons = box->buttons();
+        for (QAbstractButton *button : buttons)
+            seen->buttons << box->standardButton(button);
+        if (box->defaultButton())
+            seen->defaultButton = box->standardButton(box->defaultButton());
+        if (box->escapeButton())
+            seen->escapeButton = box->standardButton(box->escapeButton());
+        QAbstractButton *pressed =
+            press == QMessageBox::NoButton ? buttons.value(0) : box->button(press);
+        if (!pressed) {
+            box->close();
+            QFAIL("the message box lacks the button to press");
+        }
+        pressed->click();
+    };
 }
 
 // Calls open(), which runs modal dialogs, one after another or one inside another. Each modal

@@ -192,8 +192,7 @@ void TestArrows::noSquareSelected()
 {
     MainWindow w;
     MainWindowInspector inspect(w);
-    selectTile(w, 3, 2);
-    w.itemClicked(w.listWidget->item(0));
+    placePiece(w, 3, 2, 0);
     for (const QString selected : {"nothing", "piece"}) {
         inspect.scene()->clearSelection();
         if (selected == "piece")
@@ -244,8 +243,7 @@ void TestArrows::pieceDoesNotBlock()
 {
     MainWindow w;
     MainWindowInspector inspect(w);
-    selectTile(w, 4, 4);
-    w.itemClicked(w.listWidget->item(3));
+    placePiece(w, 4, 4, 3);
     w.addArrowLeft();
     QGraphicsPolygonItem *arrow = itemsOfType<QGraphicsPolygonItem>(inspect.scene()).value(0);
     QVERIFY(arrow);

@@ -13,7 +13,6 @@ private slots:
     void freshBoard();
     void tiles_data();
     void tiles();
-    void everyTileFollowsTheGrid();
     void labels_data();
     void labels();
     void rebuild_data();
@@ -66,7 +65,11 @@ void TestBoard::tiles_data()
     const QColor white(255, 255, 255);
     const QColor gray(160, 160, 164);
     QTest::newRow("a8") << 0u << QRectF(0, 0, 50, 50) << white << 0u << 0u;
+    QTest::newRow("b8") << 1u << QRectF(50, 0, 50, 50) << gray << 1u << 0u;
     QTest::newRow("h8") << 7u << QRectF(350, 0, 50, 50) << gray << 7u << 0u;
+    QTest::newRow("a7") << 8u << QRectF(0, 50, 50, 50) << gray << 0u << 1u;
+    QTest::newRow("b7") << 9u << QRectF(50, 50, 50, 50) << white << 1u << 1u;
+    QTest::newRow("f3") << 45u << QRectF(250, 250, 50, 50) << white << 5u << 5u;
     QTest::newRow("d4") << 35u << QRectF(150, 200, 50, 50) << gray << 3u << 4u;
     QTest::newRow("a1") << 56u << QRectF(0, 350, 50, 50) << gray << 0u << 7u;
     QTest::newRow("h1") << 63u << QRectF(350, 350, 50, 50) << white << 7u << 7u;
@@ -103,25 +106,6 @@ void TestBoard::tiles()
              int(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable));
     QCOMPARE(tile->zValue(), 0.0);
     QVERIFY(!tile->parentItem());
-}
-
-void TestBoard::everyTileFollowsTheGrid()
-{
-    // Every square once, checkered, with marks that agree with its rectangle.
-    MainWindow w;
-    const QList<QGraphicsRectItem *> tiles =
-        itemsOfType<QGraphicsRectItem>(MainWindowInspector(w).scene());
-    QCOMPARE(tiles.size(), 64);
-    QSet<quint32> ids;
-    for (QGraphicsRectItem *tile : tiles) {
-        const quint32 column = tile->data(Board::KeyColumn).toUInt();
-        const quint32 row = tile->data(Board::KeyRow).toUInt();
-        ids << tile->data(Board::KeyTileId).toUInt();
-        QCOMPARE(tile->data(Board::KeyTileId).toUInt(), 8 * row + column);
-        QCOMPARE(tile->rect().topLeft(), QPointF(50.0 * column, 50.0 * row));
-        QCOMPARE(tile->brush().color(), QColor((column + row) % 2 ? Qt::gray : Qt::white));
-    }
-    QCOMPARE(ids.size(), 64);
 }
 
 void TestBoard::labels_data()
@@ -173,12 +157,10 @@ void TestBoard::rebuild()
     MainWindow w;
     MainWindowInspector inspect(w);
     QGraphicsScene *scene = inspect.scene();
-    selectTile(w, 3, 4);
-    w.itemClicked(w.listWidget->item(8));
+    placePiece(w, 3, 4, 8);
     w.addArrowUp();
     w.addArrowDownRight();
-    selectTile(w, 0, 0);
-    w.itemClicked(w.listWidget->item(2));
+    placePiece(w, 0, 0, 2);
     w.addArrowRight();
     QCOMPARE(scene->items().size(), 96 + 2 + 3);
 

@@ -2,41 +2,12 @@
 
 #include "testsupport.h"
 
-#include <QAbstractButton>
-#include <QMessageBox>
 #include <QProcess>
 #include <QTextDocument>
 
 #include <cstdio>
 
 namespace {
-
-// What a message box showed when it came up.
-struct BoxSeen
-{
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QList<QMessageBox::StandardButton> buttons;
-};
-
-BoxSeen closeBox(QWidget *modal)
-{
-    BoxSeen seen;
-    auto *box = qobject_cast<QMessageBox *>(modal);
-    if (!box) {
-        modal->close();
-        return seen;
-    }
-    seen.title = box->windowTitle();
-    seen.text = box->text();
-    seen.icon = box->icon();
-    const QList<QAbstractButton *> buttons = box->buttons();
-    for (QAbstractButton *button : buttons)
-        seen.buttons << box->standardButton(button);
-    buttons.value(0)->click();
-    return seen;
-}
 
 const char QuitChildArgument[] = "--quit-child";
 
@@ -89,8 +60,7 @@ void TestCommands::unimplemented()
     const int items = inspect.scene()->items().size();
 
     BoxSeen seen;
-    QVERIFY(handleModal([&] { w.findChild<QAction *>(action)->trigger(); },
-                        [&](QWidget *modal) { seen = closeBox(modal); }));
+    QVERIFY(handleModal([&] { w.findChild<QAction *>(action)->trigger(); }, answerBox(&seen)));
     QCOMPARE(seen.title, QString("Unimplemented"));
     QCOMPARE(seen.text, QString("Not implemented yet."));
     QCOMPARE(seen.icon, QMessageBox::Information);
@@ -121,8 +91,7 @@ void TestCommands::unimplementedKeys()
     w.graphicsView->setFocus();
 
     BoxSeen seen;
-    QVERIFY(handleModal([&] { QTest::keySequence(&w, keys); },
-                        [&](QWidget *modal) { seen = closeBox(modal); }));
+    QVERIFY(handleModal([&] { QTest::keySequence(&w, keys); }, answerBox(&seen)));
     QCOMPARE(seen.title, QString("Unimplemented"));
     QCOMPARE(seen.text, QString("Not implemented yet."));
 }
@@ -131,8 +100,7 @@ void TestCommands::about()
 {
     MainWindow w;
     BoxSeen seen;
-    QVERIFY(handleModal([&] { w.actionAbout->trigger(); },
-                        [&](QWidget *modal) { seen = closeBox(modal); }));
+    QVERIFY(handleModal([&] { w.actionAbout->trigger(); }, answerBox(&seen)));
     QCOMPARE(seen.title, QString("About"));
     const QStringList lines = seen.text.split('\n');
     QCOMPARE(lines.size(), 4);

@@ -10,8 +10,8 @@ private slots:
     void init();
     void cleanup();
     void deletePiece();
+    void deleteArrow_data();
     void deleteArrow();
-    void deleteArrowByKey();
     void oneItemPerDelete();
     void nothingToDelete_data();
     void nothingToDelete();
@@ -26,26 +26,22 @@ private:
     }
     MainWindowInspector inspect() const { return MainWindowInspector(*w); }
 
-    MainWindow *w = nullptr;
+    std::unique_ptr<MainWindow> w;
 };
 
 void TestDeletion::init()
 {
     // A piece and an arrow on d4.
-    w = new MainWindow;
+    w = std::make_unique<MainWindow>();
     w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
     clickScene(w->graphicsView, tileCentre(3, 4));
     w->itemClicked(w->listWidget->item(1));
     w->addArrowDown();
     QCOMPARE(inspect().scene()->items().size(), 98);
 }
 
-void TestDeletion::cleanup()
-{
-    delete w;
-    w = nullptr;
-}
+void TestDeletion::cleanup() { w.reset(); }
 
 void TestDeletion::deletePiece()
 {
@@ -74,16 +70,32 @@ void TestDeletion::deletePiece()
     QCOMPARE(inspect().scene()->items().size(), 98);
 }
 
+void TestDeletion::deleteArrow_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("selected, then deleteSelected()") << false;
+    QTest::newRow("clicked, then the Delete key") << true;
+}
+
 void TestDeletion::deleteArrow()
 {
+    QFETCH(bool, byKey);
     QGraphicsPolygonItem *arrow = onlyArrow();
     QVERIFY(arrow);
-    inspect().scene()->clearSelection();
-    arrow->setSelected(true);
+    if (byKey) {
+        // d4's down arrow reaches into d3, below the piece's square.
+        clickScene(w->graphicsView, QPointF(175, 255));
+    } else {
+        inspect().scene()->clearSelection();
+        arrow->setSelected(true);
+    }
     QCOMPARE(inspect().sArrow(), arrow);
 
     DebugLines lines;
-    w->deleteSelected();
+    if (byKey)
+        type(Qt::Key_Delete);
+    else
+        w->deleteSelected();
     // Removing the selected arrow changes the selection on the way.
     QCOMPARE(lines.take(),
              QStringList({"deleteSelected() called", "sArrow selected", "Selection changed"}));
@@ -97,16 +109,6 @@ void TestDeletion::deleteArrow()
     w->addArrowDown();
     QVERIFY(onlyArrow());
     QVERIFY(inspect().arrowFlag(3, 4, ArrowDown));
-}
-
-void TestDeletion::deleteArrowByKey()
-{
-    // d4's down arrow reaches into d3, below the piece's square.
-    clickScene(w->graphicsView, QPointF(175, 255));
-    QVERIFY(inspect().sArrow());
-    type(Qt::Key_Delete);
-    QVERIFY(!onlyArrow());
-    QVERIFY(!inspect().arrowFlag(3, 4, ArrowDown));
 }
 
 void TestDeletion::oneItemPerDelete()

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <unistd.h>
+
 namespace {
 
 // Resident set size, in bytes.
@@ -14,7 +16,7 @@ qint64 residentBytes()
     if (!statm.open(QIODevice::ReadOnly))
         return -1;
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toLongLong() * 4096;
+    return fields.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
 constexpr qint64 AllowedGrowth = 1024 * 1024;

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QListWidget>
+#include <QResource>
 
 class TestPalette : public QObject
 {
@@ -15,7 +16,6 @@ class TestPalette : public QObject
 private slots:
     void entries_data();
     void entries();
-    void paletteSelectsNothing();
 };
 
 void TestPalette::entries_data()
@@ -42,6 +42,8 @@ void TestPalette::entries()
 
     MainWindow w;
     QCOMPARE(w.listWidget->count(), 12);
+    // The program selects no row.
+    QVERIFY(w.listWidget->selectedItems().isEmpty());
     QCOMPARE(MainWindowInspector(w).pieceNames().size(), 12);
     QCOMPARE(MainWindowInspector(w).pieceNames().at(row), path);
 
@@ -79,14 +81,6 @@ void TestPalette::entries()
     }
     QVERIFY2(opaque > 300, qPrintable(QString::number(opaque)));
     QVERIFY(qAbs(drawn.center().x() - 22) <= 2);
-}
-
-void TestPalette::paletteSelectsNothing()
-{
-    MainWindow w;
-    QVERIFY(w.listWidget->selectedItems().isEmpty());
-    QCOMPARE(w.listWidget->item(0)->text(), QString("Black King"));
-    QCOMPARE(w.listWidget->item(11)->text(), QString("White Pawn"));
 }
 
 QTEST_MAIN(TestPalette)

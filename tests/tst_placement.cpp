@@ -11,9 +11,8 @@ class TestPlacement : public QObject
 private slots:
     void place_data();
     void place();
-    void replaceOnSameSquare();
-    void placeAfterDeletion();
-    void newItemAfterNewBoard();
+    void secondPlacement_data();
+    void secondPlacement();
     void nothingPlacedWithoutSquare_data();
     void nothingPlacedWithoutSquare();
     void unreadableEntry();
@@ -69,59 +68,50 @@ void TestPlacement::place()
     QCOMPARE(inspect.sTile(), tileItem(inspect.scene(), id));
 }
 
-void TestPlacement::replaceOnSameSquare()
+void TestPlacement::secondPlacement_data()
 {
-    MainWindow w;
-    MainWindowInspector inspect(w);
-    selectTile(w, 3, 4);
-    w.itemClicked(w.listWidget->item(1));
-    QGraphicsPixmapItem *first = inspect.tiles().at(35).pieceItem;
-    w.itemClicked(w.listWidget->item(9));
-
-    QCOMPARE(inspect.scene()->items().size(), 97);
-    QCOMPARE(inspect.tiles().at(35).pieceItem, first);
-    QCOMPARE(inspect.tiles().at(35).pieceType, 9u);
-    QCOMPARE(first->pixmap().toImage(), QPixmap(":/white_knight.png").toImage());
-    QCOMPARE(first->pos(), QPointF(152, 202));
+    // What happens between two placements on g6, and whether the second reuses the first's item.
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<bool>("sameItem");
+    QTest::newRow("replaced while the square stays selected") << "nothing" << true;
+    QTest::newRow("after the piece was deleted") << "delete" << true;
+    QTest::newRow("after New board") << "new board" << false;
 }
 
-void TestPlacement::placeAfterDeletion()
+void TestPlacement::secondPlacement()
 {
+    QFETCH(QString, between);
+    QFETCH(bool, sameItem);
+
     MainWindow w;
     MainWindowInspector inspect(w);
-    selectTile(w, 6, 2);
-    w.itemClicked(w.listWidget->item(4));
-    QGraphicsPixmapItem *piece = inspect.tiles().at(22).pieceItem;
-    inspect.scene()->clearSelection();
-    piece->setSelected(true);
-    w.deleteSelected();
-    QVERIFY(piece->pixmap().isNull());
+    QGraphicsPixmapItem *first = placePiece(w, 6, 2, 4);
+    QVERIFY(first);
+    // Marks the first item, which New board destroys: a new item at the same address would
+    // compare equal.
+    constexpr int FirstMark = 99;
+    first->setData(FirstMark, true);
+    if (between == "delete") {
+        inspect.scene()->clearSelection();
+        first->setSelected(true);
+        w.deleteSelected();
+        QVERIFY(first->pixmap().isNull());
+    } else if (between == "new board") {
+        w.actNewBoard();
+        QVERIFY(!inspect.tiles().at(22).pieceItem);
+    }
 
-    selectTile(w, 6, 2);
-    w.itemClicked(w.listWidget->item(7));
+    QGraphicsPixmapItem *second = placePiece(w, 6, 2, 7);
+    QVERIFY(second);
+    QCOMPARE(second->data(FirstMark).isValid(), sameItem);
     QCOMPARE(inspect.scene()->items().size(), 97);
-    QCOMPARE(inspect.tiles().at(22).pieceItem, piece);
+    QCOMPARE(itemsOfType<QGraphicsPixmapItem>(inspect.scene()),
+             QList<QGraphicsPixmapItem *> {second});
     QCOMPARE(inspect.tiles().at(22).pieceType, 7u);
-    QCOMPARE(piece->pos(), QPointF(302, 102));
-    QCOMPARE(piece->zValue(), 10.0);
-    QCOMPARE(piece->pixmap().toImage(), QPixmap(":/white_queen.png").toImage());
-}
-
-void TestPlacement::newItemAfterNewBoard()
-{
-    MainWindow w;
-    MainWindowInspector inspect(w);
-    selectTile(w, 3, 4);
-    w.itemClicked(w.listWidget->item(1));
-    w.actNewBoard();
-    QVERIFY(!inspect.tiles().at(35).pieceItem);
-
-    selectTile(w, 3, 4);
-    w.itemClicked(w.listWidget->item(2));
-    QCOMPARE(itemsOfType<QGraphicsPixmapItem>(inspect.scene()).size(), 1);
-    QCOMPARE(inspect.tiles().at(35).pieceItem,
-             itemsOfType<QGraphicsPixmapItem>(inspect.scene()).first());
-    QCOMPARE(inspect.tiles().at(35).pieceType, 2u);
+    QCOMPARE(second->pos(), QPointF(302, 102));
+    QCOMPARE(second->zValue(), 10.0);
+    QCOMPARE(second->data(Board::KeyTileId).toUInt(), 22u);
+    QCOMPARE(second->pixmap().toImage(), QPixmap(":/white_queen.png").toImage());
 }
 
 void TestPlacement::nothingPlacedWithoutSquare_data()
@@ -137,8 +127,7 @@ void TestPlacement::nothingPlacedWithoutSquare()
     QFETCH(QString, selected);
     MainWindow w;
     MainWindowInspector inspect(w);
-    selectTile(w, 3, 4);
-    w.itemClicked(w.listWidget->item(1));
+    placePiece(w, 3, 4, 1);
     w.addArrowUp();
     inspect.scene()->clearSelection();
     if (selected == "piece")

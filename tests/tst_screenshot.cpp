@@ -2,7 +2,6 @@
 
 #include "testsupport.h"
 
-#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
@@ -20,30 +19,6 @@ std::function<void(QWidget *)> chooseFile(const QString &fileName, const QString
             dialog->selectNameFilter(filter);
         dialog->selectFile(fileName);
         static_cast<QDialog *>(dialog)->accept(); // as the Save button does
-    };
-}
-
-// Presses the box's button of that role, and keeps what the box said.
-struct Box
-{
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QList<QMessageBox::StandardButton> buttons;
-};
-
-std::function<void(QWidget *)> answerBox(Box *seen, QMessageBox::StandardButton press)
-{
-    return [=](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        QVERIFY(box);
-        seen->title = box->windowTitle();
-        seen->text = box->text();
-        seen->icon = box->icon();
-        const QList<QAbstractButton *> buttons = box->buttons();
-        for (QAbstractButton *button : buttons)
-            seen->buttons << box->standardButton(button);
-        box->button(press)->click();
     };
 }
 
@@ -90,27 +65,25 @@ private:
     }
     MainWindowInspector inspect() const { return MainWindowInspector(*w); }
 
-    QTemporaryDir *folder = nullptr;
-    MainWindow *w = nullptr;
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<MainWindow> w;
 };
 
 void TestScreenshot::init()
 {
-    folder = new QTemporaryDir;
+    folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
     QVERIFY(QDir::setCurrent(folder->path()));
-    w = new MainWindow;
+    w = std::make_unique<MainWindow>();
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
 }
 
 void TestScreenshot::cleanup()
 {
-    delete w;
-    w = nullptr;
+    w.reset();
     QDir::setCurrent(QDir::tempPath());
-    delete folder;
-    folder = nullptr;
+    folder.reset();
 }
 
 void TestScreenshot::formatByName_data()
@@ -208,7 +181,7 @@ void TestScreenshot::unwritableLocation()
 {
     const QString chosen = folder->filePath("no-such-folder/board.png");
     selectTile(*w, 1, 1);
-    Box box;
+    BoxSeen box;
     QCOMPARE(handleModals([&] { w->actionSave_Screenshot->trigger(); },
                           {chooseFile(chosen), answerBox(&box, QMessageBox::Ok)}),
              2);
@@ -247,8 +220,8 @@ void TestScreenshot::failedSaveKeepsExistingFile()
         QCOMPARE(file.write(existing), qint64(existing.size()));
     }
 
-    Box confirm;
-    Box error;
+    BoxSeen confirm;
+    BoxSeen error;
     QCOMPARE(handleModals([&] { w->actionSave_Screenshot->trigger(); },
                           {chooseFile(chosen), answerBox(&confirm, QMessageBox::Yes),
                            answerBox(&error, QMessageBox::Ok)}),

@@ -17,46 +17,40 @@ private slots:
     void newBoardClearsRecords();
 
 private:
-    MainWindow *w = nullptr;
+    std::unique_ptr<MainWindow> w;
     QGraphicsView *view() const { return w->graphicsView; }
     MainWindowInspector inspect() const { return MainWindowInspector(*w); }
 };
 
 void TestSelection::init()
 {
-    w = new MainWindow;
+    w = std::make_unique<MainWindow>();
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
 }
 
-void TestSelection::cleanup()
-{
-    delete w;
-    w = nullptr;
-}
+void TestSelection::cleanup() { w.reset(); }
 
 void TestSelection::clickTile_data()
 {
     QTest::addColumn<quint32>("column");
     QTest::addColumn<quint32>("row");
+    QTest::addColumn<QPointF>("point");
     QTest::addColumn<QString>("line");
-    QTest::newRow("a8") << 0u << 0u << "Selected Tile ID 0";
-    QTest::newRow("d4") << 3u << 4u << "Selected Tile ID 35";
-    QTest::newRow("h1") << 7u << 7u << "Selected Tile ID 63";
-    // Near a square's corner, still inside it.
-    QTest::newRow("c3 edge") << 2u << 5u << "Selected Tile ID 42";
+    QTest::newRow("a8") << 0u << 0u << tileCentre(0, 0) << "Selected Tile ID 0";
+    QTest::newRow("d4") << 3u << 4u << tileCentre(3, 4) << "Selected Tile ID 35";
+    QTest::newRow("h1") << 7u << 7u << tileCentre(7, 7) << "Selected Tile ID 63";
+    QTest::newRow("c3, near its corner") << 2u << 5u << QPointF(103, 297) << "Selected Tile ID 42";
 }
 
 void TestSelection::clickTile()
 {
     QFETCH(quint32, column);
     QFETCH(quint32, row);
+    QFETCH(QPointF, point);
     QFETCH(QString, line);
 
     DebugLines lines;
-    const QPointF point = QTest::currentDataTag() == QByteArray("c3 edge")
-        ? QPointF(50.0 * column + 3, 50.0 * row + 47)
-        : tileCentre(column, row);
     clickScene(view(), point);
     QCOMPARE(lines.take(), QStringList({"Selection changed", line}));
     QCOMPARE(inspect().sTile(), tileItem(inspect().scene(), 8 * row + column));
@@ -67,8 +61,7 @@ void TestSelection::clickTile()
 void TestSelection::clickPieceAndArrow()
 {
     DebugLines lines;
-    clickScene(view(), tileCentre(3, 4));
-    w->itemClicked(w->listWidget->item(1));
+    placePiece(*w, 3, 4, 1);
     w->addArrowDown();
     lines.take();
 
