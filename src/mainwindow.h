@@ -69,6 +69,7 @@ private:
     void addArrow(ArrowDirection direction);
     void blankSelectedPiece();
     void removeSelectedArrow();
+    bool confirmReplacing(const QString &fileName);
 
     // The tests read the window's records through this one friend.
     friend class MainWindowInspector;

@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
 
@@ -19,14 +20,32 @@ void MainWindow::actSaveScreenshot()
     // The next dialog proposes the name as the user gave it, without an appended suffix.
     screenshotDir.setPath(chosen);
 
+    // The format follows the name alone, whatever filter entry was chosen.
+    const Screenshot::Target target = Screenshot::targetFor(chosen);
+    if (target.fileName != chosen && QFileInfo::exists(target.fileName) &&
+        !confirmReplacing(target.fileName))
+        return;
+
     // No selection outline in the picture; the selection is not restored afterwards.
     scene->clearSelection();
     const QPixmap picture = graphicsView->grab();
 
-    // The format follows the name alone, whatever filter entry was chosen.
-    if (!Screenshot::write(picture, Screenshot::targetFor(chosen))) {
+    if (!Screenshot::write(picture, target)) {
         QMessageBox::critical(
             this, tr("Error Saving Image"),
             tr("An error occurred while trying to save the screenshot to the specified location."));
     }
+}
+
+bool MainWindow::confirmReplacing(const QString &fileName)
+{
+    // The file dialog asked about the name as typed; the name with ".png" appended is another
+    // file, and the same question is asked for it, with No as the safe answer.
+    QMessageBox box(
+        QMessageBox::Warning, tr("Save Screenshot..."),
+        tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(fileName).fileName()),
+        QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }

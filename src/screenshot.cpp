@@ -37,11 +37,16 @@ Target targetFor(const QString &chosenName)
 bool write(const QPixmap &picture, const Target &target)
 {
     // QSaveFile writes to a temporary file beside the target and renames it over the target
-    // only on commit().
+    // only on commit(). In a folder where no temporary file can be made, a file that the user
+    // may write is written in place, as a plain writer would.
     QSaveFile file(target.fileName);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (!picture.save(&file, target.format)) {
+    // A small picture can sit whole in the file's buffer, so that the disk refuses it only when
+    // the buffer is flushed; commit() flushes too but does not report that failure, and would
+    // put the short file in place of the old one. Flush first, and give up on failure.
+    if (!picture.save(&file, target.format) || !file.flush()) {
         file.cancelWriting();
         return false;
     }

@@ -18,7 +18,8 @@ struct Target
 Target targetFor(const QString &chosenName);
 
 // An existing file at that name is replaced only once the whole picture has been written, so
-// a failed save leaves it as it was.
+// a failed save leaves it as it was; except in a folder where no file can be created, where
+// a writable file is written in place.
 bool write(const QPixmap &picture, const Target &target);
 
 } // namespace Screenshot

@@ -35,8 +35,16 @@ void TestBoard::freshBoard()
         QCOMPARE(items.at(i)->type(), int(QGraphicsRectItem::Type));
         QCOMPARE(items.at(i)->data(Board::KeyTileId).toUInt(), quint32(i));
     }
-    for (int i = 64; i < 96; ++i)
+    // The labels: each rank digit left then right, from 8 down to 1; then each file letter
+    // above then below, from a to h.
+    QStringList texts;
+    for (int i = 64; i < 96; ++i) {
         QCOMPARE(items.at(i)->type(), int(QGraphicsTextItem::Type));
+        texts << static_cast<QGraphicsTextItem *>(items.at(i))->toPlainText();
+    }
+    QCOMPARE(texts, QStringList({"8", "8", "7", "7", "6", "6", "5", "5", "4", "4", "3",
+                                 "3", "2", "2", "1", "1", "a", "a", "b", "b", "c", "c",
+                                 "d", "d", "e", "e", "f", "f", "g", "g", "h", "h"}));
     QVERIFY(scene->selectedItems().isEmpty());
     QCOMPARE(inspect.recordsSet(), 0);
 

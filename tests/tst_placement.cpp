@@ -57,6 +57,7 @@ void TestPlacement::place()
     QCOMPARE(piece->zValue(), 10.0);
     QCOMPARE(int(piece->flags()),
              int(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable));
+    QCOMPARE(piece->data(Board::KeyTileId).typeId(), QMetaType::UInt);
     QCOMPARE(piece->data(Board::KeyTileId).toUInt(), id);
     QVERIFY(!piece->parentItem());
     QCOMPARE(piece->pixmap().toImage(), QPixmap(inspect.pieceNames().at(entry)).toImage());

@@ -5,6 +5,21 @@
 #include <QListWidget>
 #include <QSignalSpy>
 
+namespace {
+
+// A focusable item that notes the keys the scene hands it.
+class KeyRecorder : public QGraphicsRectItem
+{
+public:
+    KeyRecorder() : QGraphicsRectItem(0, 0, 10, 10) { setFlag(ItemIsFocusable); }
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { keys << event->key(); }
+};
+
+} // namespace
+
 class TestScene : public QObject
 {
     Q_OBJECT
@@ -25,13 +40,26 @@ private:
         QTest::keyClick(static_cast<QWidget *>(nullptr), key, modifiers);
     }
 
+    // Gives the keyboard focus to the view and, in the scene, to a fresh recorder.
+    void focusRecorder()
+    {
+        w.graphicsView->setFocus();
+        recorder.keys.clear();
+        recorder.setFocus();
+        QCOMPARE(MainWindowInspector(w).scene()->focusItem(), &recorder);
+    }
+
     MainWindow w;
+    KeyRecorder recorder;
 };
 
 void TestScene::initTestCase()
 {
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
+    // Off the board, where no test clicks.
+    recorder.setPos(-100, -100);
+    MainWindowInspector(w).scene()->addItem(&recorder);
 }
 
 void TestScene::deleteKey_data()
@@ -49,13 +77,15 @@ void TestScene::deleteKey_data()
 void TestScene::deleteKey()
 {
     QFETCH(Qt::KeyboardModifiers, modifiers);
-    w.graphicsView->setFocus();
+    focusRecorder();
     QSignalSpy spy(MainWindowInspector(w).scene(), &ChessBoardScene::deleteSelected);
     DebugLines lines;
     type(Qt::Key_Delete, modifiers);
     QCOMPARE(spy.size(), 1);
     // Nothing is selected: the window looks and finds nothing to delete.
     QCOMPARE(lines.take(), QStringList({"deleteSelected() called"}));
+    // The scene keeps Delete to itself: the item with the focus sees the modifier keys alone.
+    QVERIFY(!recorder.keys.contains(Qt::Key_Delete));
 }
 
 void TestScene::autoRepeat()
@@ -83,11 +113,13 @@ void TestScene::otherKeys_data()
 void TestScene::otherKeys()
 {
     QFETCH(Qt::Key, key);
-    w.graphicsView->setFocus();
+    focusRecorder();
     QSignalSpy spy(MainWindowInspector(w).scene(), &ChessBoardScene::deleteSelected);
     type(key);
     type(key, Qt::ShiftModifier);
     QCOMPARE(spy.size(), 0);
+    // Passed on to the scene's own handling, which hands keys to the item with the focus.
+    QCOMPARE(recorder.keys, QList<int>({key, Qt::Key_Shift, key}));
 }
 
 void TestScene::onlyWithViewFocus()

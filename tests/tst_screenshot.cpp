@@ -2,10 +2,20 @@
 
 #include "testsupport.h"
 
+#include "screenshot.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdio>
+#include <grp.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,7 +24,10 @@ std::function<void(QWidget *)> chooseFile(const QString &fileName, const QString
 {
     return [=](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
-        QVERIFY(dialog);
+        if (!dialog) {
+            modal->close();
+            QFAIL("expected the file dialog");
+        }
         if (!filter.isEmpty())
             dialog->selectNameFilter(filter);
         dialog->selectFile(fileName);
@@ -39,6 +52,75 @@ QByteArray formatOf(const QString &fileName)
 
 QImage rgb(const QImage &image) { return image.convertToFormat(QImage::Format_RGB32); }
 
+QByteArray contentsOf(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+}
+
+// Bytes that no image writer would write.
+QByteArray oldContents()
+{
+    QByteArray bytes(20000, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + 3);
+    return bytes;
+}
+
+bool writeFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// The unprivileged user that a child run as root becomes.
+constexpr uid_t NobodyId = 65534;
+
+const char SaveChildArgument[] = "--save-child";
+
+// Run in a child process: saves a screenshot as FILE through the real dialog, with the limits
+// named after it, and answers every message box with its first button. The exit status is the
+// number of modal dialogs that came up: 1 when the picture was saved without a word, 2 when an
+// error box followed the dialog.
+//     --max-file-size BYTES  no file may grow past BYTES (RLIMIT_FSIZE, SIGXFSZ ignored)
+//     --unprivileged         when run as root, save as user nobody
+int saveChild(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    MainWindow w;
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return 100;
+
+    // Limits take effect only now, so that starting the toolkit is not touched by them.
+    const qsizetype limitAt = args.indexOf("--max-file-size");
+    if (limitAt > 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlim_t bytes = args.value(limitAt + 1).toULongLong();
+        const rlimit limit {bytes, bytes};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 101;
+    }
+    if (args.contains("--unprivileged") && geteuid() == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(NobodyId) != 0 || setuid(NobodyId) != 0)
+            return 102;
+        // Changing user makes the process undumpable, and LeakSanitizer then cannot inspect it.
+        prctl(PR_SET_DUMPABLE, 1);
+    }
+
+    BoxSeen box;
+    const int modals = handleModals([&] { w.actionSave_Screenshot->trigger(); },
+                                    {chooseFile(args.value(2)), answerBox(&box)});
+    std::fprintf(stderr, "box: %s\n", qPrintable(box.title));
+    return modals;
+}
+
 } // namespace
 
 class TestScreenshot : public QObject
@@ -54,7 +136,12 @@ private slots:
     void nextDialogProposesLastName();
     void unwritableLocation();
     void failedSaveKeepsExistingFile();
+    void failedSaveKeepsExistingFileAnyUser_data();
+    void failedSaveKeepsExistingFileAnyUser();
+    void readOnlyFolderWritableFile();
     void pictureShowsNoSelection();
+    void appendedSuffixAsksBeforeReplacing_data();
+    void appendedSuffixAsksBeforeReplacing();
 
 private:
     void saveAs(const QString &fileName, const QString &filter = {})
@@ -64,6 +151,21 @@ private:
                  1);
     }
     MainWindowInspector inspect() const { return MainWindowInspector(*w); }
+    // Saves FILE in a child process (see saveChild()); returns its exit status, or -1.
+    int saveInChild(const QString &fileName, const QStringList &options)
+    {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    QStringList {SaveChildArgument, fileName} + options);
+        if (!child.waitForFinished(60000)) {
+            child.kill();
+            child.waitForFinished();
+            return -1;
+        }
+        qInfo("child: %s", child.readAllStandardError().trimmed().constData());
+        return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    }
 
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<MainWindow> w;
@@ -211,14 +313,8 @@ void TestScreenshot::failedSaveKeepsExistingFile()
     const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {mountPoint.path()}); });
 
     const QString chosen = mountPoint.filePath("board.bmp");
-    QByteArray existing(20000, '\0');
-    for (int i = 0; i < existing.size(); ++i)
-        existing[i] = char(i * 7 + 3);
-    {
-        QFile file(chosen);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(existing), qint64(existing.size()));
-    }
+    const QByteArray existing = oldContents();
+    QVERIFY(writeFile(chosen, existing));
 
     BoxSeen confirm;
     BoxSeen error;
@@ -227,11 +323,63 @@ void TestScreenshot::failedSaveKeepsExistingFile()
                            answerBox(&error, QMessageBox::Ok)}),
              3);
     QCOMPARE(error.title, QString("Error Saving Image"));
-    QFile file(chosen);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll() == existing);
+    QVERIFY(contentsOf(chosen) == existing);
     // No temporary file is left behind either.
-    QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files), QStringList {"board.bmp"});
+    QCOMPARE(filesIn(mountPoint.path()), QStringList {"board.bmp"});
+}
+
+void TestScreenshot::failedSaveKeepsExistingFileAnyUser_data()
+{
+    // A picture larger than the limit fails while the writer writes it; one that fits in the
+    // file's buffer fails only when the file is finished.
+    QTest::addColumn<QString>("name");
+    QTest::newRow("BMP, fails while it is written") << "board.bmp";
+    QTest::newRow("PNG, fails when it is finished") << "board.png";
+}
+
+void TestScreenshot::failedSaveKeepsExistingFileAnyUser()
+{
+    // The same as above without mounting anything: the child may not grow a file past half
+    // the size of the PNG picture.
+    QFETCH(QString, name);
+    const QString probe = folder->filePath("probe.png");
+    QVERIFY(Screenshot::write(w->graphicsView->grab(), Screenshot::targetFor(probe)));
+    const qint64 pngSize = QFileInfo(probe).size();
+    QVERIFY(QFile::remove(probe));
+
+    const QString chosen = folder->filePath(name);
+    const QByteArray existing = oldContents();
+    QVERIFY(writeFile(chosen, existing));
+    // The dialog's own question about the existing file comes first, then the error box.
+    QCOMPARE(saveInChild(chosen, {"--max-file-size", QString::number(pngSize / 2)}), 3);
+    QVERIFY(contentsOf(chosen) == existing);
+    QCOMPARE(filesIn(folder->path()), QStringList {name});
+}
+
+void TestScreenshot::readOnlyFolderWritableFile()
+{
+    // A file the user may write, in a folder the user may not: saved in place, with no error.
+    const QString locked = folder->filePath("locked");
+    QVERIFY(QDir(folder->path()).mkdir("locked"));
+    const QString chosen = locked + "/board.png";
+    QVERIFY(writeFile(chosen, oldContents()));
+
+    QStringList options;
+    if (geteuid() == 0) {
+        // As root, the child becomes nobody: the folder stays root's, the file is anyone's.
+        options << "--unprivileged";
+        QVERIFY(chmod(QFile::encodeName(folder->path()).constData(), 0755) == 0);
+        QVERIFY(chmod(QFile::encodeName(locked).constData(), 0755) == 0);
+        QVERIFY(chmod(QFile::encodeName(chosen).constData(), 0666) == 0);
+    } else {
+        QVERIFY(chmod(QFile::encodeName(locked).constData(), 0555) == 0);
+    }
+    const auto unlock = qScopeGuard([&] { chmod(QFile::encodeName(locked).constData(), 0755); });
+
+    QCOMPARE(saveInChild(chosen, options), 2); // the dialog, and its question about the file
+    QCOMPARE(formatOf(chosen), QByteArray("PNG"));
+    QCOMPARE(QImage(chosen).size(), w->graphicsView->size());
+    QCOMPARE(filesIn(locked), QStringList {"board.png"});
 }
 
 void TestScreenshot::pictureShowsNoSelection()
@@ -248,5 +396,81 @@ void TestScreenshot::pictureShowsNoSelection()
     QCOMPARE(inspect().recordsSet(), 0);
 }
 
-QTEST_MAIN(TestScreenshot)
+void TestScreenshot::appendedSuffixAsksBeforeReplacing_data()
+{
+    // The name typed, the file that exists beforehand, and the answer to the question, if one
+    // is asked.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("board over board.png, No") << "board"
+                                              << "board.png" << QMessageBox::No << false;
+    QTest::newRow("board over board.png, Yes") << "board"
+                                               << "board.png" << QMessageBox::Yes << true;
+    QTest::newRow("board.gif over board.gif.png, No")
+        << "board.gif"
+        << "board.gif.png" << QMessageBox::No << false;
+    // No question of ours: a new file, or a name that the dialog itself asked about.
+    QTest::newRow("board, no board.png") << "board"
+                                         << "" << QMessageBox::NoButton << true;
+    QTest::newRow("board, only board exists") << "board"
+                                              << "board" << QMessageBox::NoButton << true;
+}
+
+void TestScreenshot::appendedSuffixAsksBeforeReplacing()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, existing);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, replaced);
+
+    const QString chosen = folder->filePath(typed);
+    const QString written = chosen + ".png";
+    const QByteArray old = oldContents();
+    if (!existing.isEmpty())
+        QVERIFY(writeFile(folder->filePath(existing), old));
+    selectTile(*w, 2, 3);
+
+    QList<std::function<void(QWidget *)>> handlers = {chooseFile(chosen)};
+    BoxSeen question;
+    if (existing == typed) // the dialog's own question, about the name as typed
+        handlers << answerBox(&question, QMessageBox::Yes);
+    else if (answer != QMessageBox::NoButton)
+        handlers << answerBox(&question, answer);
+    QCOMPARE(handleModals([&] { w->actionSave_Screenshot->trigger(); }, handlers),
+             int(handlers.size()));
+
+    if (answer != QMessageBox::NoButton) {
+        QCOMPARE(question.title, QString("Save Screenshot..."));
+        QCOMPARE(question.text,
+                 QString("%1 already exists.\nDo you want to replace it?").arg(existing));
+        QCOMPARE(question.icon, QMessageBox::Warning);
+        QCOMPARE(question.buttons,
+                 QList<QMessageBox::StandardButton>({QMessageBox::Yes, QMessageBox::No}));
+        QCOMPARE(question.defaultButton, QMessageBox::No);
+        QCOMPARE(question.escapeButton, QMessageBox::No);
+    }
+    // The name is remembered whatever the answer.
+    QCOMPARE(inspect().screenshotDir().path(), chosen);
+    if (replaced) {
+        QCOMPARE(formatOf(written), QByteArray("PNG"));
+        QVERIFY(inspect().scene()->selectedItems().isEmpty());
+    } else {
+        QVERIFY(contentsOf(written) == old);
+        QCOMPARE(filesIn(folder->path()), QStringList {existing});
+        // Nothing else happened: the square is still selected.
+        QCOMPARE(inspect().sTile(), tileItem(inspect().scene(), 26));
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc > 2 && qstrcmp(argv[1], SaveChildArgument) == 0)
+        return saveChild(argc, argv);
+    QApplication app(argc, argv);
+    TestScreenshot test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_screenshot.moc"

@@ -282,18 +282,21 @@ class Session:
             time.sleep(0.3)
             self.key(key)
 
-    def save_screenshot(self, name):
+    def visible_windows(self, name="."):
+        return set(run(["xdotool", "search", "--onlyvisible", "--name", name], self.env(), check=False).split())
+
+    def save_screenshot(self, name, answer=None):
+        """Saves through Record > Save Screenshot, typing the name. With an answer, a question
+        must follow the dialog, and is answered with those keys; without, none may come."""
         path = os.path.join(self.out, name)
-        before = set(run(["xdotool", "search", "--onlyvisible", "--name", "."], self.env(), check=False).split())
+        before = self.visible_windows()
         # Right opens the Record menu with its first command, Save Screenshot, active.
         self.open_menu_command(["Right", "Return"])
 
         def dialog():
-            now = set(run(["xdotool", "search", "--onlyvisible", "--name", "Save Screenshot"], self.env(),
-                          check=False).split())
-            return now - before
+            return self.visible_windows("Save Screenshot") - before
         try:
-            wait_for("the Save Screenshot dialog", dialog, timeout=10)
+            dialogs = wait_for("the Save Screenshot dialog", dialog, timeout=10)
         except Failure:
             self.screenshot("no-dialog")
             raise
@@ -301,9 +304,26 @@ class Session:
         self.xdotool("key", "--clearmodifiers", "ctrl+a")
         self.xdotool("type", "--delay", "20", path)
         self.key("Return")
-        wait_for(f"{name} to be written", lambda: os.path.exists(path) and os.path.getsize(path) > 0, timeout=10)
+        if answer is None:
+            written = path if os.path.splitext(path)[1] else path + ".png"
+            wait_for(f"{name} to be written", lambda: os.path.exists(written) and os.path.getsize(written) > 0,
+                     timeout=10)
+            time.sleep(0.3)
+            if self.visible_windows("Save Screenshot") - before:
+                raise Failure(f"saving {name} asked a question")
+            return written
+
+        def question():
+            return self.visible_windows("Save Screenshot") - before - dialogs
+        box = wait_for(f"the question about replacing {name}.png", question, timeout=10).pop()
+        # No window manager gives the box the focus: a click on its margin does.
+        left, top, _, _ = self.geometry(box)
+        self.click_screen(left + 4, top + 4)
         time.sleep(0.3)
-        return path
+        self.key(answer)
+        wait_for("the question to close", lambda: box not in self.visible_windows(), timeout=10)
+        time.sleep(0.3)
+        return path + ".png"
 
     def picture_file(self, path):
         data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True, timeout=20,
@@ -438,6 +458,24 @@ class Session:
         with open(jpeg, "rb") as f:
             if not f.read(3) == b"\xFF\xD8\xFF":
                 raise Failure(f"{jpeg} is not a JPEG file")
+        # A name without a known suffix whose ".png" file exists: asked first. No (Escape) keeps the
+        # file as it was; Yes puts a new file in its place; a new name saves without a question.
+        kept = os.stat(png)
+        with open(png, "rb") as f:
+            old = f.read()
+        self.save_screenshot("e2e-board", answer="Escape")
+        self.expect_lines([], "declining to replace e2e-board.png")
+        with open(png, "rb") as f:
+            if f.read() != old or os.stat(png).st_ino != kept.st_ino:
+                raise Failure("answering No still replaced e2e-board.png")
+        self.save_screenshot("e2e-board", answer="alt+y")
+        self.expect_lines([], "replacing e2e-board.png")
+        wait_for("e2e-board.png to be replaced", lambda: os.stat(png).st_ino != kept.st_ino, timeout=10)
+        if self.picture_file(png).crop(0, 0, 450, 450) != saved.crop(0, 0, 450, 450):
+            raise Failure("the replaced e2e-board.png differs from the board")
+        self.save_screenshot("e2e-board-new")
+        self.expect_lines([], "saving under a new name")
+
         if self.args.docs:
             left, top, width, height = self.geometry(self.window)
             run(["convert", os.path.join(self.out, "screen.ppm"), "-crop", f"{width}x{height}+{left}+{top}",
