@@ -5,7 +5,8 @@
 
 - start-up: from process start to the first painted frame, for the editor and for a bare
   QMainWindow of the same size with the same four menu titles, each the median of N launches on
-  the offscreen platform, launched in turn so that both see the same machine;
+  the offscreen platform, launched in turn so that both see the same machine; at pixel ratio 1,
+  and again at ratio 2 (QT_SCALE_FACTOR=2), where the editor reads its larger artwork;
 - the board commands and the export, from morvanta-bench (Google Benchmark);
 - the instruction count of a scripted session under callgrind.
 """
@@ -23,16 +24,17 @@ import time
 TARGETS = {"ratio": 1.10, "newBoardOnFullBoard": 0.5, "screenshotExport": 20.0}
 
 
-def env():
+def env(scale=1):
     e = dict(os.environ)
-    e.update(QT_QPA_PLATFORM="offscreen", QT_QPA_PLATFORMTHEME="", QT_LOGGING_RULES="default.debug=false")
+    e.update(QT_QPA_PLATFORM="offscreen", QT_QPA_PLATFORMTHEME="", QT_LOGGING_RULES="default.debug=false",
+             QT_SCALE_FACTOR=str(scale))
     e.setdefault("XDG_RUNTIME_DIR", "/tmp")
     return e
 
 
-def startup_once(binary):
+def startup_once(binary, scale):
     start = time.perf_counter()
-    child = subprocess.Popen([binary], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env())
+    child = subprocess.Popen([binary], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env(scale))
     line = child.stdout.readline()
     elapsed = time.perf_counter() - start
     try:
@@ -45,15 +47,15 @@ def startup_once(binary):
     return elapsed * 1000
 
 
-def startup(build, launches):
+def startup(build, launches, scale):
     editor = os.path.join(build, "bench", "morvanta-startup-editor")
     bare = os.path.join(build, "bench", "morvanta-startup-bare")
     for binary in (editor, bare):  # warm the page cache
-        startup_once(binary)
+        startup_once(binary, scale)
     times = {editor: [], bare: []}
     for _ in range(launches):
         for binary in (editor, bare):
-            times[binary].append(startup_once(binary))
+            times[binary].append(startup_once(binary, scale))
     return statistics.median(times[editor]), statistics.median(times[bare])
 
 
@@ -99,7 +101,8 @@ def main():
     parser.add_argument("--launches", type=int, default=41)
     args = parser.parse_args()
 
-    editor, bare = startup(args.build, args.launches)
+    editor, bare = startup(args.build, args.launches, 1)
+    editor2, bare2 = startup(args.build, args.launches, 2)
     board = board_benchmarks(args.build)
     session = instructions(os.path.join(args.build, "tests", "morvanta-session"))
     editor_work = instructions(os.path.join(args.build, "bench", "morvanta-startup-editor"))
@@ -114,6 +117,9 @@ def main():
         (f"start-up to first frame, morvanta (median of {args.launches})", f"{editor:.1f} ms", ""),
         (f"start-up to first frame, bare QMainWindow (median of {args.launches})", f"{bare:.1f} ms", ""),
         ("start-up ratio, morvanta / bare window", f"{editor / bare:.3f}", target(editor / bare, "ratio")),
+        (f"start-up at ratio 2, morvanta (median of {args.launches})", f"{editor2:.1f} ms", ""),
+        (f"start-up at ratio 2, bare QMainWindow (median of {args.launches})", f"{bare2:.1f} ms", ""),
+        ("start-up ratio at ratio 2, morvanta / bare window", f"{editor2 / bare2:.3f}", ""),
         ("start-up, instructions to first frame and exit, morvanta", f"{editor_work:,}", ""),
         ("start-up, instructions to first frame and exit, bare window", f"{bare_work:,}", ""),
         ("New board on a full board (32 pieces, 100 arrows)", f"{board['newBoardOnFullBoard']:.3f} ms",

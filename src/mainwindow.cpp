@@ -2,6 +2,8 @@
 
 #include <QKeySequence>
 #include <QMessageBox>
+#include <QScreen>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -45,6 +47,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(scene, &ChessBoardScene::deleteSelected, this, &MainWindow::deleteSelected);
 
     actNewBoard();
+
+    // Pieces follow the window to a screen of another pixel ratio. The native window, which
+    // show() would make anyway, is made now so that its screen can be watched.
+    winId();
+    connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::refreshPieceImages);
 }
 
 void MainWindow::connectCommands()

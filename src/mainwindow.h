@@ -6,7 +6,8 @@
 //                              (the unimplemented ones, Quit, About)
 //   mainwindow_board.cpp       actNewBoard(), actResetBoard(), selectionChanged(),
 //                              deleteSelected()
-//   mainwindow_pieces.cpp      the palette, itemClicked(), blanking a deleted piece
+//   mainwindow_pieces.cpp      the palette, itemClicked(), blanking a deleted piece, piece
+//                              images for the screen's pixel ratio
 //   mainwindow_arrows.cpp      the arrow template, the eight addArrow...() commands, removing
 //                              a deleted arrow
 //   mainwindow_screenshot.cpp  actSaveScreenshot()
@@ -65,6 +66,8 @@ private:
     void buildSquares();
     void buildLabels();
     void fillPalette();
+    void showPiece(QGraphicsPixmapItem *piece, const QString &path) const;
+    void refreshPieceImages();
     void buildArrowTemplate();
     void addArrow(ArrowDirection direction);
     void blankSelectedPiece();

@@ -11,6 +11,7 @@
 
 #include "board.h"
 #include "chessboardscene.h"
+#include "pieceimages.h"
 
 using namespace Board;
 
@@ -60,7 +61,7 @@ void MainWindow::itemClicked(QListWidgetItem *item)
     // A square keeps its piece item for good once it has one (deleting only blanks it), so a
     // new piece on the same square just changes the picture.
     if (QGraphicsPixmapItem *shown = tiles.at(id).pieceItem) {
-        shown->setPixmap(QPixmap(image));
+        showPiece(shown, image);
         return;
     }
 
@@ -70,10 +71,33 @@ void MainWindow::itemClicked(QListWidgetItem *item)
     const quint32 row = sTile->data(KeyRow).toUInt();
     const quint32 column = sTile->data(KeyColumn).toUInt();
     piece->setPos(TileSize * column + PieceMargin, TileSize * row + PieceMargin);
-    piece->setPixmap(QPixmap(image));
+    showPiece(piece, image);
     piece->setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable);
     piece->setZValue(PieceZValue);
     scene->addItem(piece);
+}
+
+void MainWindow::showPiece(QGraphicsPixmapItem *piece, const QString &path) const
+{
+    // Drawn for the view's screen: crisp on high-density screens, and the same 46 by 46 units
+    // on the board at every pixel ratio.
+    const QPixmap image = PieceImages::forRatio(path, graphicsView->devicePixelRatioF());
+    piece->setPixmap(image);
+    // Qt makes an item's shape from its pixmap's mask counted in device pixels, not in units:
+    // past ratio 1 the shape would reach over the neighbouring squares and take their clicks.
+    // There the piece's own 46 by 46 units are its shape.
+    piece->setShapeMode(qFuzzyCompare(image.devicePixelRatio(), 1)
+                            ? QGraphicsPixmapItem::MaskShape
+                            : QGraphicsPixmapItem::BoundingRectShape);
+}
+
+void MainWindow::refreshPieceImages()
+{
+    for (const Tile &tile : std::as_const(tiles)) {
+        // A blanked piece stays blank.
+        if (tile.pieceItem && !tile.pieceItem->pixmap().isNull())
+            showPiece(tile.pieceItem, pieceNames.at(tile.pieceType));
+    }
 }
 
 void MainWindow::blankSelectedPiece()

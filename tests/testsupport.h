@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFileDialog>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsRectItem>
@@ -115,6 +116,23 @@ inline QGraphicsPixmapItem *placePiece(MainWindow &window, quint32 column, quint
     selectTile(window, column, row);
     window.itemClicked(window.listWidget->item(entry));
     return MainWindowInspector(window).tiles().at(Board::tileId(column, row)).pieceItem;
+}
+
+// Answers the file dialog with a name, as typed by the user, and accepts it.
+inline std::function<void(QWidget *)> chooseFile(const QString &fileName,
+                                                 const QString &filter = {})
+{
+    return [=](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog) {
+            modal->close();
+            QFAIL("expected the file dialog");
+        }
+        if (!filter.isEmpty())
+            dialog->selectNameFilter(filter);
+        dialog->selectFile(fileName);
+        static_cast<QDialog *>(dialog)->accept(); // as the Save button does
+    };
 }
 
 // What a message box showed when it came up.

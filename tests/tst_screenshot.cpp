@@ -19,22 +19,6 @@
 
 namespace {
 
-// Answers the file dialog with a name, as typed by the user, and accepts it.
-std::function<void(QWidget *)> chooseFile(const QString &fileName, const QString &filter = {})
-{
-    return [=](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (!dialog) {
-            modal->close();
-            QFAIL("expected the file dialog");
-        }
-        if (!filter.isEmpty())
-            dialog->selectNameFilter(filter);
-        dialog->selectFile(fileName);
-        static_cast<QDialog *>(dialog)->accept(); // as the Save button does
-    };
-}
-
 QByteArray formatOf(const QString &fileName)
 {
     QFile file(fileName);

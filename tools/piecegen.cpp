@@ -1,13 +1,16 @@
 // Draws Morvanta's twelve piece images from the chess glyphs of a font (DejaVu Sans carries
-// U+265A to U+265F). Run it on the offscreen platform:
+// U+265A to U+265F), and the application icon. Run it on the offscreen platform:
 //
 //     morvanta-piecegen /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf resources/
 //
-// Each image is a 46 by 46 RGBA PNG with a transparent background. White pieces are a light
-// body with a dark outline and dark inner lines; black pieces are a dark body with a light rim
-// and light inner lines, so that both read on the light and on the dark squares, and at 32 by 32 in
-// the palette.
+// Each piece image is a 46 by 46 RGBA PNG with a transparent background, with variants for
+// high-density screens beside it: name@2x.png at 92 by 92 and name@3x.png at 138 by 138, each
+// drawn from the same outlines at its own size (Qt picks them by these names). White pieces are a
+// light body with a dark outline and dark inner lines; black pieces are a dark body with a light
+// rim and light inner lines, so that both read on the light and on the dark squares, and at 32 by
+// 32 in the palette.
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
@@ -20,6 +23,9 @@
 namespace {
 
 constexpr int ImageSize = 46;
+constexpr int Scales[] = {1, 2, 3};
+// The application icon, at the sizes of the hicolor theme.
+constexpr int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 constexpr qreal GlyphPixelSize = 40;
 constexpr qreal OutlineWidth = 1.6;
 const QColor WhiteBody(250, 248, 240);
@@ -69,17 +75,15 @@ QPainterPath silhouette(const QPainterPath &glyph)
     return body.simplified();
 }
 
-QImage drawPiece(const QFont &font, const Piece &piece, bool white, int size = ImageSize)
+// Paints the piece in the 46 by 46 units of a piece image.
+void paintPiece(QPainter &painter, const QFont &font, const Piece &piece, bool white)
 {
     const QPainterPath solid = glyphPath(font, piece.glyph);
     const QPainterPath body = silhouette(solid);
     const QPointF shift =
         QRectF(0, 0, ImageSize, ImageSize).center() - body.boundingRect().center();
 
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.save();
     painter.translate(shift);
     if (white) {
         // Light body with a dark outline; the solid glyph's holes become dark inner lines.
@@ -95,34 +99,61 @@ QImage drawPiece(const QFont &font, const Piece &piece, bool white, int size = I
         painter.fillPath(body, BlackRim);
         painter.fillPath(solid, BlackBody);
     }
-    painter.end();
+    painter.restore();
+}
+
+QImage blankImage(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
     return image;
 }
 
-// The application icon: a white knight on a corner of the board.
-QImage drawIcon(const QFont &pieceFont)
+// The piece image for screens of `scale` device pixels per unit: the same outlines, painted
+// at that resolution.
+QImage drawPiece(const QFont &font, const Piece &piece, bool white, int scale)
 {
-    constexpr int Size = 64;
-    QImage image(Size, Size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
+    QImage image = blankImage(ImageSize * scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    paintPiece(painter, font, piece, white);
+    return image;
+}
+
+// The application icon: a white knight on a corner of the board, drawn in 64 units.
+QImage drawIcon(const QFont &font, int size)
+{
+    constexpr qreal Units = 64;
+    QImage image = blankImage(size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / Units, size / Units);
     QPainterPath board;
-    board.addRoundedRect(QRectF(1, 1, Size - 2, Size - 2), 8, 8);
+    board.addRoundedRect(QRectF(1, 1, Units - 2, Units - 2), 8, 8);
     painter.setClipPath(board);
     const QColor light(255, 255, 255);
     const QColor dark(160, 160, 164);
     for (int i = 0; i < 4; ++i)
-        painter.fillRect(QRectF((i % 2) * Size / 2, (i / 2) * Size / 2, Size / 2, Size / 2),
+        painter.fillRect(QRectF((i % 2) * Units / 2, (i / 2) * Units / 2, Units / 2, Units / 2),
                          (i == 0 || i == 3) ? light : dark);
     painter.setClipping(false);
     painter.strokePath(board, QPen(QColor(60, 60, 60), 1.5));
-    QFont font = pieceFont;
-    font.setPixelSize(56);
-    const QImage knight = drawPiece(font, pieces[4], true, Size);
-    painter.drawImage(0, 0, knight);
+    // The knight's 46-unit image, a little larger than the board's middle.
+    constexpr qreal KnightScale = 1.3;
+    painter.translate((Units - ImageSize * KnightScale) / 2, (Units - ImageSize * KnightScale) / 2);
+    painter.scale(KnightScale, KnightScale);
+    paintPiece(painter, font, pieces[4], true);
     painter.end();
     return image;
+}
+
+bool save(const QImage &image, const QString &fileName, QTextStream &err)
+{
+    if (image.save(fileName, "PNG"))
+        return true;
+    err << "cannot write " << fileName << "\n";
+    return false;
 }
 
 } // namespace
@@ -145,20 +176,24 @@ int main(int argc, char *argv[])
     font.setPixelSize(int(GlyphPixelSize));
     font.setStyleStrategy(QFont::NoFontMerging);
 
+    const QString folder = args.at(2);
     for (const bool white : {false, true}) {
         for (const Piece &piece : pieces) {
-            const QString fileName = QStringLiteral("%1/%2_%3.png")
-                                         .arg(args.at(2), white ? "white" : "black", piece.name);
-            if (!drawPiece(font, piece, white).save(fileName, "PNG")) {
-                err << "cannot write " << fileName << "\n";
-                return 1;
+            for (const int scale : Scales) {
+                const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+                const QString fileName =
+                    QStringLiteral("%1/%2_%3%4.png")
+                        .arg(folder, white ? "white" : "black", piece.name, suffix);
+                if (!save(drawPiece(font, piece, white, scale), fileName, err))
+                    return 1;
             }
         }
     }
-    const QString iconName = args.at(2) + QStringLiteral("/morvanta.png");
-    if (!drawIcon(font).save(iconName, "PNG")) {
-        err << "cannot write " << iconName << "\n";
-        return 1;
+    for (const int size : IconSizes) {
+        const QString fileName = QStringLiteral("%1/icons/%2.png").arg(folder).arg(size);
+        if (!QDir().mkpath(QFileInfo(fileName).path()) ||
+            !save(drawIcon(font, size), fileName, err))
+            return 1;
     }
     return 0;
 }

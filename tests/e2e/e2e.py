@@ -10,6 +10,11 @@ the screen (ImageMagick's import) and in the saved files, and the exit status.
 Every wait has a deadline; Xvfb and the editor are stopped whatever happens.
 
     e2e.py --binary build/src/morvanta --out build/tests/e2e [--docs docs/editor.png]
+    e2e.py --binary build/src/morvanta --out build/tests/e2e-2x --scale 2
+
+With --scale 2 the editor runs with QT_SCALE_FACTOR=2, as on a high-density screen, and a
+shorter session checks that a piece is drawn device pixel for device pixel from the artwork made
+for that ratio, on the screen and in a saved picture.
 """
 
 import argparse
@@ -87,6 +92,7 @@ class Session:
         self.errors_path = os.path.join(self.out, "editor-stderr.txt")
         self.seen = 0  # debug lines already checked
         self.origin = None  # screen position of the scene's point (0, 0)
+        self.scale = args.scale  # device pixels per unit
 
     # --- set-up and tear-down ---
 
@@ -96,7 +102,8 @@ class Session:
                 continue
             self.display = f":{number}"
             self.xvfb = subprocess.Popen(
-                ["Xvfb", self.display, "-screen", "0", "1024x768x24", "-noreset", "-nolisten", "tcp"],
+                ["Xvfb", self.display, "-screen", "0", "1024x768x24" if self.scale == 1 else "1600x1200x24",
+                 "-noreset", "-nolisten", "tcp"],
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
                 wait_for("Xvfb to accept clients", lambda: self.xvfb.poll() is None and subprocess.run(
@@ -116,6 +123,9 @@ class Session:
         env["QT_QPA_PLATFORM"] = "xcb"
         env["QT_FORCE_STDERR_LOGGING"] = "1"
         env["XDG_RUNTIME_DIR"] = self.runtime_dir
+        env.pop("QT_SCALE_FACTOR", None)
+        if self.scale != 1:
+            env["QT_SCALE_FACTOR"] = str(self.scale)
         return env
 
     def start_editor(self):
@@ -162,7 +172,7 @@ class Session:
         self.xdotool("mousemove", str(int(x)), str(int(y)), "click", "1")
 
     def scene_point(self, x, y):
-        return self.origin[0] + x, self.origin[1] + y
+        return self.origin[0] + round(x * self.scale), self.origin[1] + round(y * self.scale)
 
     def click_scene(self, x, y):
         self.click_screen(*self.scene_point(x, y))
@@ -201,7 +211,8 @@ class Session:
 
     def count_in_square(self, picture, column, row, test):
         left, top = self.scene_point(TILE * column + 2, TILE * row + 2)
-        return sum(1 for y in range(top, top + 46) for x in range(left, left + 46) if test(picture.at(x, y)))
+        size = 46 * self.scale
+        return sum(1 for y in range(top, top + size) for x in range(left, left + size) if test(picture.at(x, y)))
 
     def expect_square(self, what, column, row, test, minimum, maximum=TILE * TILE):
         def shows():
@@ -247,8 +258,8 @@ class Session:
             top_y -= 1
         self.origin = (left_x - 1, top_y - 1)
         span = max(xs) - self.origin[0]
-        if not 395 <= span <= 400:
-            raise Failure(f"the board spans {span} pixels, expected 400")
+        if not 395 * self.scale <= span <= 400 * self.scale:
+            raise Failure(f"the board spans {span} pixels, expected {400 * self.scale}")
         # The checkered colours, square by square.
         for column in range(8):
             for row in range(8):
@@ -260,11 +271,11 @@ class Session:
 
     def palette_rows(self, picture):
         """Row centres of the palette, found by its alternating row colours."""
-        # The palette stands right of the view: 460 pixels right of it, level with its top.
-        view_left, view_top = self.origin[0] - 25, self.origin[1] - 25
-        x = view_left + 460 + 190
+        # The palette stands right of the view: 460 units right of it, level with its top.
+        view_left, view_top = self.view_corner()
+        x = view_left + 650 * self.scale
         runs, start, colour = [], view_top + 1, picture.at(x, view_top + 1)
-        for y in range(view_top + 2, view_top + 449):
+        for y in range(view_top + 2, view_top + 449 * self.scale):
             if picture.at(x, y) != colour:
                 runs.append((start, y - start))
                 start, colour = y, picture.at(x, y)
@@ -272,12 +283,16 @@ class Session:
             raise Failure(f"cannot make out the palette's rows: {runs}")
         row_height = runs[1][1]
         first = runs[0][0]
-        return [(view_left + 460 + 100, first + row_height * i + row_height // 2) for i in range(12)]
+        return [(view_left + 560 * self.scale, first + row_height * i + row_height // 2) for i in range(12)]
+
+    def view_corner(self):
+        """The screen position of the board view's top-left corner, 25 units before the scene's."""
+        return self.origin[0] - 25 * self.scale, self.origin[1] - 25 * self.scale
 
     def open_menu_command(self, keys):
         """Clicks the title of the File menu, the first one, then goes on with the keyboard."""
         left, top, _, _ = self.geometry(self.window)
-        self.click_screen(left + 15, top + 10)
+        self.click_screen(left + 15 * self.scale, top + 10 * self.scale)
         for key in keys:
             time.sleep(0.3)
             self.key(key)
@@ -342,16 +357,20 @@ class Session:
 
         # The window: its size, and size hints that forbid resizing it.
         _, _, width, height = self.geometry(self.window)
-        if (width, height) != (680, 510):
-            raise Failure(f"the window is {width} by {height}, expected 680 by 510")
+        size = f"{680 * self.scale} by {510 * self.scale}"
+        if f"{width} by {height}" != size:
+            raise Failure(f"the window is {width} by {height}, expected {size}")
         hints = run(["xprop", "-id", self.window, "WM_NORMAL_HINTS"], self.env())
-        for wanted in ("minimum size: 680 by 510", "maximum size: 680 by 510"):
+        for wanted in (f"minimum size: {size}", f"maximum size: {size}"):
             if wanted not in hints:
                 raise Failure(f"the window's size hints lack '{wanted}': {hints}")
 
         picture = wait_for("the board", lambda: self.try_locate_board(), timeout=10, interval=0.2)
         rows = self.palette_rows(picture)
         self.expect_lines([], "start-up")
+        if self.scale != 1:
+            self.run_scaled(rows)
+            return
 
         # A piece on a8: the black queen.
         self.click_square(0, 0)
@@ -490,6 +509,51 @@ class Session:
         if status != 0:
             raise Failure(f"the editor quit with status {status}, expected 0")
 
+    def run_scaled(self, rows):
+        """A white knight on d5, drawn from white_knight@2x.png on the screen and in a picture."""
+        self.click_square(3, 3)
+        self.expect_lines(["Selection changed", "Selected Tile ID 27"], "clicking d5")
+        self.click_screen(*rows[9])
+        self.expect_lines(["Size of pieceNames: 12", "Item data conversion succeeded", "Type: 9"],
+                          "clicking White Knight")
+        self.expect_square("the white knight on d5", 3, 3, is_dark, 100 * self.scale ** 2)
+
+        size = 46 * self.scale
+        artwork = os.path.join(self.args.resources, f"white_knight@{self.scale}x.png")
+        expected = Picture(subprocess.run(
+            ["convert", "-size", f"{size}x{size}", "xc:white", artwork, "-composite", "-depth", "8", "ppm:-"],
+            capture_output=True, timeout=20, check=True).stdout)
+
+        def compare(picture, left, top, where):
+            # Qt and ImageMagick round the blend of a half-transparent edge differently, by a
+            # level or two; anything drawn from another image differs by far more.
+            worst = max(abs(a - b)
+                        for y in range(size) for x in range(size)
+                        for a, b in zip(picture.at(left + x, top + y), expected.at(x, y)))
+            if worst > 3:
+                raise Failure(f"the knight {where} is not drawn pixel for pixel from {artwork} "
+                              f"(a pixel differs by {worst})")
+
+        compare(self.screenshot(), *self.scene_point(152, 152), "on the screen")
+        png = self.save_screenshot("e2e-board.png")
+        self.expect_lines(["Selection changed"], "saving the screenshot")
+        saved = self.picture_file(png)
+        side = 450 * self.scale
+        if (saved.width, saved.height) != (side, side):
+            raise Failure(f"the screenshot is {saved.width} by {saved.height}, expected {side} by {side}")
+        compare(saved, 177 * self.scale, 177 * self.scale, "in the saved picture")
+        screen = self.screenshot()
+        if screen.crop(*self.view_corner(), side, side) != saved.crop(0, 0, side, side):
+            raise Failure("the saved PNG differs from the board view on the screen")
+
+        self.open_menu_command(["Up", "Return"])
+        try:
+            status = self.editor.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Failure("the editor did not quit through File > Quit")
+        if status != 0:
+            raise Failure(f"the editor quit with status {status}, expected 0")
+
     def try_locate_board(self):
         try:
             return self.locate_board()
@@ -510,6 +574,11 @@ def main():
     parser.add_argument("--binary", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--docs", help="also write a picture of the window here")
+    parser.add_argument("--scale", type=int, choices=(1, 2), default=1,
+                        help="device pixels per unit (QT_SCALE_FACTOR)")
+    parser.add_argument("--resources", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                            "..", "..", "resources"),
+                        help="the folder of the piece images")
     args = parser.parse_args()
     for tool in ("Xvfb", "xdotool", "xprop", "import", "convert"):
         if not shutil.which(tool):
