@@ -1,26 +1,33 @@
+# SPDX-FileCopyrightText: 2026 The Morvanta developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # make run    install what is missing, build the editor, and start it
 # make test   install what is missing, build, and run every test: the suite in a normal build
 #             (warnings are errors), then again under AddressSanitizer and UBSan, end-to-end
 #             tests in a virtual X server included
 # make install install under PREFIX (default /usr/local), with a desktop entry and an icon
+# make package build the Debian package, build-package/morvanta_<version>_<arch>.deb
 # make bench  benchmarks: start-up against a bare Qt window, board commands, export
 # make check-memory  the memory checks alone
 # make images regenerate the piece images in resources/ from DejaVu Sans
 # make docs   retake docs/editor.png, the README's picture, in the end-to-end test
 #
 # The builds are CMake presets (CMakePresets.json): build/ is "default", build-asan/ is
-# "asan", build-bench/ is "bench"; `cmake --list-presets` lists them.
+# "asan", build-bench/ is "bench", build-package/ is "package"; `cmake --list-presets` lists
+# them.
 
 PREFIX ?= /usr/local
 # Tests that can share the machine run side by side.
 export CTEST_PARALLEL_LEVEL ?= $(shell nproc 2>/dev/null || echo 2)
 
 BUILD_PACKAGES := make cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
-TEST_PACKAGES := $(BUILD_PACKAGES) python3 xvfb xdotool x11-utils imagemagick valgrind \
-    desktop-file-utils
+PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev
+TEST_PACKAGES := $(PACKAGE_PACKAGES) python3 xvfb xdotool x11-utils imagemagick valgrind \
+    desktop-file-utils appstream reuse lintian man-db
 
 .PHONY: all deps test-deps configure build app run test asan-build test-asan check-memory bench install \
-    images docs clean format
+    package images docs clean format
 
 all: build
 
@@ -75,9 +82,17 @@ bench: test-deps
 	@cmake --build --preset bench
 	python3 bench/run.py build-bench
 
-# The editor, its desktop entry and its icon, under PREFIX (make install PREFIX=~/.local).
-install: app
+# The editor with its desktop entry, metadata, icons and manual page, under PREFIX
+# (make install PREFIX=~/.local).
+install: build
 	cmake --install build --prefix $(PREFIX)
+
+# The Debian package, from a release build of its own.
+package: deps
+	@tools/install-deps.sh $(PACKAGE_PACKAGES)
+	@test -f build-package/build.ninja || cmake --preset package
+	@cmake --build --preset package
+	@ls build-package/*.deb
 
 images: configure
 	cmake -S . -B build -DMORVANTA_BUILD_TOOLS=ON
@@ -93,4 +108,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-bench
+	rm -rf build build-asan build-bench build-package

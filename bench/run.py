@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The Morvanta developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Runs Morvanta's benchmarks and prints one table of figures, all measured in this run.
 
     run.py BUILD_DIR [--launches N]

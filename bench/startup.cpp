@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Shows a window and writes "painted" on standard output once its first frame has been
 // painted, then quits. run.py times it from process start to that line.
 

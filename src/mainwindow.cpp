@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "mainwindow.h"
 
 #include <QKeySequence>
@@ -117,9 +121,12 @@ void MainWindow::actQuit()
 
 void MainWindow::actAbout()
 {
-    QMessageBox::about(this, tr("About"),
-                       tr("Morvanta Editor\n"
-                          "\n"
-                          "A small editor for chess diagrams, built on Qt.\n"
-                          "Piece artwork drawn from the DejaVu Sans chess glyphs."));
+    QMessageBox::about(
+        this, tr("About"),
+        tr("Morvanta Editor\n"
+           "\n"
+           "Version %1, free software under the GNU General Public License, version 3 or later.\n"
+           "Piece artwork drawn from the DejaVu Sans chess glyphs, under the Bitstream Vera "
+           "licence.")
+            .arg(QStringLiteral(MORVANTA_VERSION)));
 }

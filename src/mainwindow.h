@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 

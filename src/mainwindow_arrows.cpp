@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Arrows: the shape, the direction table, the eight commands, and deleting an arrow.
 
 #include "mainwindow.h"

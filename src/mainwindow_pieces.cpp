@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The piece palette, putting pieces on squares, and deleting them.
 
 #include "mainwindow.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #ifndef BOARDITEMS_H
 #define BOARDITEMS_H
 

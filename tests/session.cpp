@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A scripted editing session with the real window: start, 100 edits, New board, then close the
 // window as a user would. Run under LeakSanitizer, valgrind's memcheck and callgrind.
 

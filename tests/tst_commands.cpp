@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The simple commands: the unimplemented ones, About and Quit.
 
 #include "testsupport.h"
@@ -106,8 +110,12 @@ void TestCommands::about()
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.at(0), QString("Morvanta Editor"));
     QCOMPARE(lines.at(1), QString());
-    QVERIFY(!lines.at(2).isEmpty());
-    QVERIFY(!lines.at(3).isEmpty());
+    // The credits: the version and the licence, then the artwork.
+    QVERIFY2(lines.at(2).contains(QString("Version %1,").arg(MORVANTA_VERSION)),
+             qPrintable(lines.at(2)));
+    QVERIFY(lines.at(2).contains("GNU General Public License, version 3 or later"));
+    QVERIFY(lines.at(3).contains("DejaVu Sans"));
+    QVERIFY(lines.at(3).contains("Bitstream Vera"));
     QVERIFY(!Qt::mightBeRichText(seen.text));
 }
 

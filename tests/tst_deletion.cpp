@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Deleting the selected piece or arrow with the Delete key.
 
 #include "testsupport.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's form: widgets, geometry, menus, actions and shortcuts.
 
 #include "testsupport.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pieces on high-density screens: drawn from the artwork made for the screen's pixel ratio, on
 // the board, in the palette and in the saved picture. CTest runs this suite at ratio 1, at
 // ratio 2, and on two screens of different ratios; MORVANTA_RATIO names the ratio expected.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Thousands of random edits, each checked against a small model of the board.
 // Set MORVANTA_SEED to replay a run; a failure names its seed and step.
 

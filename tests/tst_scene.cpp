@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The board scene turns Delete into deleteSelected(), and only Delete.
 
 #include "testsupport.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Recording the selected square, piece or arrow, through real clicks on the board view.
 
 #include "testsupport.h"

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Morvanta developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs those of the named Debian packages that are missing, with apt-get, through sudo when
 # not run as root. Does nothing, quickly, when all of them are installed.
 set -euo pipefail

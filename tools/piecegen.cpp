@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws Morvanta's twelve piece images from the chess glyphs of a font (DejaVu Sans carries
 // U+265A to U+265F), and the application icon. Run it on the offscreen platform:
 //

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The Morvanta developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """End-to-end test of the real morvanta binary in a virtual X server.
 
 Starts Xvfb, launches the editor, and acts as a user through the X server with xdotool: clicks
