@@ -219,4 +219,17 @@ inline bool handleModal(const std::function<void()> &open,
     return handleModals(open, {handle}) == 1;
 }
 
+// The main() of a suite some of whose checks run in a child process of their own: the test
+// binary started again with `childArgument` first runs `child` instead of the suite.
+template<typename Suite>
+int runSuiteOrChild(int argc, char *argv[], const char *childArgument,
+                    int (*child)(int argc, char *argv[]))
+{
+    if (argc > 1 && qstrcmp(argv[1], childArgument) == 0)
+        return child(argc, argv);
+    QApplication app(argc, argv);
+    Suite suite;
+    return QTest::qExec(&suite, argc, argv);
+}
+
 #endif // TESTSUPPORT_H

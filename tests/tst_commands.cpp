@@ -134,12 +134,7 @@ void TestCommands::quitEndsProcessAtOnce()
 
 int main(int argc, char *argv[])
 {
-    if (argc > 1 && qstrcmp(argv[1], QuitChildArgument) == 0)
-        return quitChild(argc, argv);
-    QApplication app(argc, argv);
-    TestCommands test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return runSuiteOrChild<TestCommands>(argc, argv, QuitChildArgument, quitChild);
 }
 
 #include "tst_commands.moc"

@@ -454,11 +454,7 @@ void TestScreenshot::appendedSuffixAsksBeforeReplacing()
 
 int main(int argc, char *argv[])
 {
-    if (argc > 2 && qstrcmp(argv[1], SaveChildArgument) == 0)
-        return saveChild(argc, argv);
-    QApplication app(argc, argv);
-    TestScreenshot test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return runSuiteOrChild<TestScreenshot>(argc, argv, SaveChildArgument, saveChild);
 }
+
 #include "tst_screenshot.moc"

@@ -505,14 +505,7 @@ class Session:
             run(["convert", os.path.join(self.out, "screen.ppm"), "-crop", f"{width}x{height}+{left}+{top}",
                  "+repage", "-strip", self.args.docs], self.env())
 
-        # File > Quit: the last command of the File menu.
-        self.open_menu_command(["Up", "Return"])
-        try:
-            status = self.editor.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            raise Failure("the editor did not quit through File > Quit")
-        if status != 0:
-            raise Failure(f"the editor quit with status {status}, expected 0")
+        self.quit_through_menu()
 
     def run_scaled(self, rows):
         """A white knight on d5, drawn from white_knight@2x.png on the screen and in a picture."""
@@ -551,6 +544,10 @@ class Session:
         if screen.crop(*self.view_corner(), side, side) != saved.crop(0, 0, side, side):
             raise Failure("the saved PNG differs from the board view on the screen")
 
+        self.quit_through_menu()
+
+    def quit_through_menu(self):
+        """File > Quit, the last command of the File menu: the editor ends with status 0."""
         self.open_menu_command(["Up", "Return"])
         try:
             status = self.editor.wait(timeout=10)
