@@ -25,6 +25,7 @@ for that ratio, on the screen and in a saved picture.
 import argparse
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -102,23 +103,32 @@ class Session:
     # --- set-up and tear-down ---
 
     def start_xvfb(self):
-        for number in range(90, 200):
-            if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                continue
-            self.display = f":{number}"
+        """Starts Xvfb on a display it picks itself (-displayfd), so that end-to-end runs side by
+        side never share one."""
+        read_end, write_end = os.pipe()
+        try:
             self.xvfb = subprocess.Popen(
-                ["Xvfb", self.display, "-screen", "0", "1024x768x24" if self.scale == 1 else "1600x1200x24",
-                 "-noreset", "-nolisten", "tcp"],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            try:
-                wait_for("Xvfb to accept clients", lambda: self.xvfb.poll() is None and subprocess.run(
-                    ["xdotool", "getdisplaygeometry"], env=self.env(), capture_output=True).returncode == 0,
-                    timeout=10)
-                return
-            except Failure:
-                self.stop(self.xvfb)
-                self.xvfb = None
-        raise Failure("could not start Xvfb on any display from :90 to :199")
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                 "1024x768x24" if self.scale == 1 else "1600x1200x24", "-noreset", "-nolisten", "tcp"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+            os.close(write_end)
+            write_end = None
+            number = b""
+            deadline = time.monotonic() + 10
+            while not number.endswith(b"\n"):
+                ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+                chunk = os.read(read_end, 16) if ready else b""
+                if not chunk:
+                    raise Failure("Xvfb did not name its display within 10 s")
+                number += chunk
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+        self.display = f":{int(number)}"
+        wait_for("Xvfb to accept clients", lambda: self.xvfb.poll() is None and subprocess.run(
+            ["xdotool", "getdisplaygeometry"], env=self.env(), capture_output=True).returncode == 0,
+            timeout=10)
 
     def env(self):
         env = {k: v for k, v in os.environ.items()
