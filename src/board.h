@@ -39,9 +39,7 @@ inline QPen hairlinePen()
     return pen;
 }
 
-// A piece image covers PieceSize scene units and leaves this margin on every side of its
-// square.
-constexpr quint32 PieceSize = 46;
+// A 46 by 46 piece image leaves this margin on every side of its square.
 constexpr quint32 PieceMargin = 2;
 // Pieces stand above arrows; squares and arrows share the default z-value 0, and arrows,
 // added later, are drawn above the squares.

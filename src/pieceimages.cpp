@@ -10,6 +10,9 @@
 
 namespace {
 
+// The finest variant drawn: name@3x.png.
+constexpr int LargestVariant = 3;
+
 // ":/white_king.png" drawn at 2 is ":/white_king@2x.png".
 QString variantPath(const QString &path, int scale)
 {

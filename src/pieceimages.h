@@ -12,8 +12,6 @@
 // high-density screens, name@2x.png and name@3x.png, as Qt names them.
 namespace PieceImages {
 
-constexpr int LargestVariant = 3;
-
 // The image at `path` for a screen of `ratio` device pixels per unit, with that ratio set on
 // it, so that it covers the same units at every ratio. At ratio 1 it is the image itself; at a
 // whole ratio, the variant drawn for it; in between, the next larger variant, scaled down

@@ -99,6 +99,9 @@ inline QPointF tileCentre(quint32 column, quint32 row)
                    Board::TileSize * row + Board::TileSize / 2.0);
 }
 
+// The picture without its alpha channel, for comparing what a view shows.
+inline QImage rgb(const QImage &image) { return image.convertToFormat(QImage::Format_RGB32); }
+
 // A left click on the board view at a point of the scene, as the user makes it.
 inline void clickScene(QGraphicsView *view, const QPointF &scenePoint,
                        Qt::KeyboardModifiers modifiers = Qt::NoModifier)

@@ -22,8 +22,6 @@ QString variant(const QString &path, int ratio)
     return ratio == 1 ? path : QString(path).replace(".png", QString("@%1x.png").arg(ratio));
 }
 
-QImage rgb(const QImage &image) { return image.convertToFormat(QImage::Format_RGB32); }
-
 } // namespace
 
 class TestHighDpi : public QObject

@@ -38,8 +38,6 @@ QByteArray formatOf(const QString &fileName)
     return "unknown";
 }
 
-QImage rgb(const QImage &image) { return image.convertToFormat(QImage::Format_RGB32); }
-
 QByteArray contentsOf(const QString &fileName)
 {
     QFile file(fileName);
