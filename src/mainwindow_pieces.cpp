@@ -85,14 +85,16 @@ void MainWindow::showPiece(QGraphicsPixmapItem *piece, const QString &path) cons
 {
     // Drawn for the view's screen: crisp on high-density screens, and the same 46 by 46 units
     // on the board at every pixel ratio.
-    const QPixmap image = PieceImages::forRatio(path, graphicsView->devicePixelRatioF());
+    QPixmap image = PieceImages::forRatio(path, graphicsView->devicePixelRatioF());
+    // Qt makes a pixmap item's shape from its pixmap's mask counted in pixels, whatever the
+    // pixmap's own ratio: a high-density pixmap would get a shape larger than its image. So the
+    // item holds the image at one unit a pixel and is scaled down to its 46 units: its shape is
+    // then the image's mask, as at ratio 1, and the view's ratio undoes the scale, so the
+    // artwork still lands pixel for pixel on the screen.
+    const qreal pixelsPerUnit = image.devicePixelRatio();
+    image.setDevicePixelRatio(1);
     piece->setPixmap(image);
-    // Qt makes an item's shape from its pixmap's mask counted in device pixels, not in units:
-    // past ratio 1 the shape would reach over the neighbouring squares and take their clicks.
-    // There the piece's own 46 by 46 units are its shape.
-    piece->setShapeMode(qFuzzyCompare(image.devicePixelRatio(), 1)
-                            ? QGraphicsPixmapItem::MaskShape
-                            : QGraphicsPixmapItem::BoundingRectShape);
+    piece->setScale(1 / pixelsPerUnit);
 }
 
 void MainWindow::refreshPieceImages()

@@ -22,6 +22,29 @@ QString variant(const QString &path, int ratio)
     return ratio == 1 ? path : QString(path).replace(".png", QString("@%1x.png").arg(ratio));
 }
 
+// A pixmap's pixels, whatever ratio it carries.
+QImage pixelsOf(const QPixmap &pixmap)
+{
+    QImage image = pixmap.toImage();
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+// The image a piece shows at a ratio, pixel for pixel: the artwork drawn for it, or for the next
+// whole ratio above, scaled down smoothly to the ratio's pixels.
+QImage artwork(const QString &path, int drawnAt, int pixels)
+{
+    QPixmap image(variant(path, drawnAt));
+    if (image.width() != pixels)
+        image = image.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return pixelsOf(image);
+}
+
+QImage artwork(const QString &path, qreal ratio)
+{
+    return artwork(path, qCeil(ratio), qRound(46 * ratio));
+}
+
 } // namespace
 
 class TestHighDpi : public QObject
@@ -51,7 +74,7 @@ private:
 void TestHighDpi::initTestCase()
 {
     QVERIFY2(qEnvironmentVariableIsSet("MORVANTA_RATIO"), "run by CTest, which sets the ratio");
-    ratio = qEnvironmentVariableIntValue("MORVANTA_RATIO");
+    ratio = qEnvironmentVariable("MORVANTA_RATIO").toDouble();
 }
 
 void TestHighDpi::init()
@@ -85,32 +108,35 @@ void TestHighDpi::placedPiece()
     for (int placement = 0; placement < 2; ++placement) {
         QGraphicsPixmapItem *piece = placePiece(*w, column, row, entry);
         QVERIFY(piece);
-        QCOMPARE(piece->pixmap().devicePixelRatio(), ratio);
+        // The item holds the screen's pixels at one unit each and is scaled down to the same
+        // 46 by 46 units as at ratio 1, where it is the 46 by 46 image itself, unscaled.
+        QCOMPARE(piece->pixmap().devicePixelRatio(), 1.0);
         QCOMPARE(piece->pixmap().size(), QSize(46, 46) * ratio);
-        QCOMPARE(piece->pixmap().deviceIndependentSize(), QSizeF(46, 46));
-        // As at ratio 1: the 46 units, and half a unit around them for the selection outline.
-        QCOMPARE(piece->boundingRect(), QRectF(-0.5, -0.5, 47, 47));
+        QCOMPARE(piece->mapRectToScene(QRectF(QPointF(), piece->pixmap().size())),
+                 QRectF(piece->pos(), QSizeF(46, 46)));
         QCOMPARE(piece->pos(), QPointF(50.0 * column + 2, 50.0 * row + 2));
+        QCOMPARE(piece->offset(), QPointF());
         QCOMPARE(piece->zValue(), 10.0);
         QCOMPARE(piece->data(Board::KeyTileId).toUInt(), Board::tileId(column, row));
-        // At ratio 1, today's 46 by 46 image itself.
-        QCOMPARE(piece->pixmap().toImage(), QPixmap(variant(path, int(ratio))).toImage());
+        QCOMPARE(pixelsOf(piece->pixmap()), artwork(path, ratio));
     }
     QCOMPARE(inspect().scene()->items().size(), 97);
 }
 
 void TestHighDpi::paletteIcons()
 {
-    // The icons take the artwork for the application's ratio, and at ratio 1 decode nothing
-    // larger.
-    const int appRatio = int(qApp->devicePixelRatio());
+    // The icons take the artwork for the application's ratio (for the next whole ratio above,
+    // between two), and at ratio 1 decode nothing larger.
+    const qreal appRatio = qApp->devicePixelRatio();
     for (int row = 0; row < w->listWidget->count(); ++row) {
         const QIcon icon = w->listWidget->item(row)->icon();
         QList<QSize> expected {QSize(46, 46)};
         if (appRatio > 1)
-            expected << QSize(46, 46) * appRatio;
+            expected << QSize(46, 46) * qCeil(appRatio);
         QCOMPARE(icon.availableSizes(), expected);
-        QCOMPARE(icon.pixmap(QSize(32, 32), appRatio).size(), QSize(32, 32) * appRatio);
+        // Between whole ratios Qt's icon engine picks the image of the ratio below.
+        if (appRatio == qCeil(appRatio))
+            QCOMPARE(icon.pixmap(QSize(32, 32), appRatio).size(), QSize(32, 32) * appRatio);
     }
 }
 
@@ -156,10 +182,9 @@ void TestHighDpi::savedPicture()
     const QPoint at = (view->viewport()->pos() + view->mapFromScene(QPointF(152, 152))) * ratio;
     QImage expected(QSize(46, 46) * ratio, QImage::Format_ARGB32_Premultiplied);
     expected.fill(Qt::white); // d5 is a light square
-    QImage artwork(variant(":/white_knight.png", int(ratio)));
-    artwork.setDevicePixelRatio(1); // drawn 1:1, device pixel for device pixel
     QPainter painter(&expected);
-    painter.drawImage(0, 0, artwork);
+    // Drawn 1:1, device pixel for device pixel.
+    painter.drawImage(0, 0, artwork(":/white_knight.png", ratio));
     painter.end();
     QCOMPARE(rgb(saved.copy(QRect(at, expected.size()))), rgb(expected));
 }
@@ -187,10 +212,9 @@ void TestHighDpi::followsTheScreen()
         w->move(screen->geometry().topLeft() + QPoint(20, 20));
         const qreal now = screen->devicePixelRatio();
         QTRY_COMPARE(w->graphicsView->devicePixelRatioF(), now);
-        QCOMPARE(shown->pixmap().devicePixelRatio(), now);
-        QCOMPARE(shown->pixmap().toImage(),
-                 QPixmap(variant(":/white_knight.png", int(now))).toImage());
-        QCOMPARE(shown->boundingRect(), QRectF(-0.5, -0.5, 47, 47));
+        QCOMPARE(pixelsOf(shown->pixmap()), artwork(":/white_knight.png", now));
+        QCOMPARE(shown->mapRectToScene(QRectF(QPointF(), shown->pixmap().size())),
+                 QRectF(152, 152, 46, 46));
         QCOMPARE(shown->pos(), QPointF(152, 152));
         QCOMPARE(shown->zValue(), 10.0);
         QVERIFY(blank->pixmap().isNull());
@@ -226,15 +250,7 @@ void TestHighDpi::imageForRatio()
     const QPixmap image = PieceImages::forRatio(path, forRatio);
     QCOMPARE(image.size(), QSize(pixels, pixels));
     QCOMPARE(image.deviceIndependentSize(), QSizeF(46, 46));
-    QPixmap source(variant(path, drawnAt));
-    if (source.width() != pixels)
-        source = source.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // Compared pixel for pixel: an image read from an @2x file comes with ratio 2 set.
-    QImage drawn = image.toImage();
-    QImage expected = source.toImage();
-    drawn.setDevicePixelRatio(1);
-    expected.setDevicePixelRatio(1);
-    QCOMPARE(drawn, expected);
+    QCOMPARE(pixelsOf(image), artwork(path, drawnAt, pixels));
 
     // An image without variants is scaled from itself; a missing one stays missing.
     QTemporaryDir folder;
