@@ -17,12 +17,14 @@ Every wait has a deadline; Xvfb and the editor are stopped whatever happens.
     e2e.py --binary build/src/morvanta --out build/tests/e2e [--docs docs/editor.png]
     e2e.py --binary build/src/morvanta --out build/tests/e2e-2x --scale 2
 
-With --scale 2 the editor runs with QT_SCALE_FACTOR=2, as on a high-density screen, and a
-shorter session checks that a piece is drawn device pixel for device pixel from the artwork made
-for that ratio, on the screen and in a saved picture.
+With --scale 2 (or 1.5) the editor runs with QT_SCALE_FACTOR=2 (1.5), as on a high-density
+screen, and a shorter session checks that a piece is drawn device pixel for device pixel from the
+artwork made for that ratio (at 1.5, the 92 by 92 artwork scaled to 69 by 69), on the screen and
+in a saved picture, and that clicks pick what they pick at 100%.
 """
 
 import argparse
+import math
 import os
 import re
 import select
@@ -186,8 +188,11 @@ class Session:
     def click_screen(self, x, y):
         self.xdotool("mousemove", str(int(x)), str(int(y)), "click", "1")
 
+    def pixels(self, units):
+        return round(units * self.scale)
+
     def scene_point(self, x, y):
-        return self.origin[0] + round(x * self.scale), self.origin[1] + round(y * self.scale)
+        return self.origin[0] + self.pixels(x), self.origin[1] + self.pixels(y)
 
     def click_scene(self, x, y):
         self.click_screen(*self.scene_point(x, y))
@@ -226,7 +231,7 @@ class Session:
 
     def count_in_square(self, picture, column, row, test):
         left, top = self.scene_point(TILE * column + 2, TILE * row + 2)
-        size = 46 * self.scale
+        size = self.pixels(46)
         return sum(1 for y in range(top, top + size) for x in range(left, left + size) if test(picture.at(x, y)))
 
     def expect_square(self, what, column, row, test, minimum, maximum=TILE * TILE):
@@ -273,8 +278,8 @@ class Session:
             top_y -= 1
         self.origin = (left_x - 1, top_y - 1)
         span = max(xs) - self.origin[0]
-        if not 395 * self.scale <= span <= 400 * self.scale:
-            raise Failure(f"the board spans {span} pixels, expected {400 * self.scale}")
+        if not self.pixels(395) <= span <= self.pixels(400):
+            raise Failure(f"the board spans {span} pixels, expected {self.pixels(400)}")
         # The checkered colours, square by square.
         for column in range(8):
             for row in range(8):
@@ -288,26 +293,29 @@ class Session:
         """Row centres of the palette, found by its alternating row colours."""
         # The palette stands right of the view: 460 units right of it, level with its top.
         view_left, view_top = self.view_corner()
-        x = view_left + 650 * self.scale
+        x = view_left + self.pixels(650)
         runs, start, colour = [], view_top + 1, picture.at(x, view_top + 1)
-        for y in range(view_top + 2, view_top + 449 * self.scale):
+        for y in range(view_top + 2, view_top + self.pixels(449)):
             if picture.at(x, y) != colour:
                 runs.append((start, y - start))
                 start, colour = y, picture.at(x, y)
+        runs = [run for run in runs if run[1] > 4]  # not the frame's lines
         if len(runs) < 11:
             raise Failure(f"cannot make out the palette's rows: {runs}")
-        row_height = runs[1][1]
-        first = runs[0][0]
-        return [(view_left + 560 * self.scale, first + row_height * i + row_height // 2) for i in range(12)]
+        # Between whole ratios the rows are not all of one height: each row's own run gives its
+        # centre, and the last row, whose run may not end, follows the one before.
+        centres = [start + length // 2 for start, length in runs[:11]]
+        centres.append(2 * centres[10] - centres[9])
+        return [(view_left + self.pixels(560), y) for y in centres]
 
     def view_corner(self):
         """The screen position of the board view's top-left corner, 25 units before the scene's."""
-        return self.origin[0] - 25 * self.scale, self.origin[1] - 25 * self.scale
+        return self.origin[0] - self.pixels(25), self.origin[1] - self.pixels(25)
 
     def open_menu_command(self, keys):
         """Clicks the title of the File menu, the first one, then goes on with the keyboard."""
         left, top, _, _ = self.geometry(self.window)
-        self.click_screen(left + 15 * self.scale, top + 10 * self.scale)
+        self.click_screen(left + self.pixels(15), top + self.pixels(10))
         for key in keys:
             time.sleep(0.3)
             self.key(key)
@@ -372,7 +380,7 @@ class Session:
 
         # The window: its size, and size hints that forbid resizing it.
         _, _, width, height = self.geometry(self.window)
-        size = f"{680 * self.scale} by {510 * self.scale}"
+        size = f"{self.pixels(680)} by {self.pixels(510)}"
         if f"{width} by {height}" != size:
             raise Failure(f"the window is {width} by {height}, expected {size}")
         hints = run(["xprop", "-id", self.window, "WM_NORMAL_HINTS"], self.env())
@@ -518,26 +526,37 @@ class Session:
         self.quit_through_menu()
 
     def run_scaled(self, rows):
-        """A white knight on d5, drawn from white_knight@2x.png on the screen and in a picture."""
+        """A white knight on d5, drawn from the artwork for the ratio on the screen and in a
+        picture; then clicks around it pick what they pick at 100%, and an arrow is added from
+        the clear corner of its square."""
         self.click_square(3, 3)
         self.expect_lines(["Selection changed", "Selected Tile ID 27"], "clicking d5")
         self.click_screen(*rows[9])
         self.expect_lines(["Size of pieceNames: 12", "Item data conversion succeeded", "Type: 9"],
                           "clicking White Knight")
-        self.expect_square("the white knight on d5", 3, 3, is_dark, 100 * self.scale ** 2)
+        self.expect_square("the white knight on d5", 3, 3, is_dark, self.pixels(10) ** 2)
 
-        size = 46 * self.scale
-        artwork = os.path.join(self.args.resources, f"white_knight@{self.scale}x.png")
+        # At a whole ratio the artwork drawn for it; in between, the next one scaled down by
+        # averaging, as Qt's smooth scaling does.
+        size = self.pixels(46)
+        drawn_at = math.ceil(self.scale)
+        artwork = os.path.join(self.args.resources, f"white_knight@{drawn_at}x.png")
         expected = Picture(subprocess.run(
-            ["convert", "-size", f"{size}x{size}", "xc:white", artwork, "-composite", "-depth", "8", "ppm:-"],
+            ["convert", "-size", f"{size}x{size}", "xc:white", "(", artwork, "-scale", f"{size}x{size}", ")",
+             "-composite", "-depth", "8", "ppm:-"],
             capture_output=True, timeout=20, check=True).stdout)
+        # Between whole ratios the board's corner falls between two device pixels, so where the
+        # piece lands is known to a pixel.
+        shifts = [0] if drawn_at == self.scale else [-1, 0, 1]
 
         def compare(picture, left, top, where):
             # Qt and ImageMagick round the blend of a half-transparent edge differently, by a
-            # level or two; anything drawn from another image differs by far more.
-            worst = max(abs(a - b)
-                        for y in range(size) for x in range(size)
-                        for a, b in zip(picture.at(left + x, top + y), expected.at(x, y)))
+            # level or two; anything drawn from another image, or scaled up from a smaller one,
+            # differs by far more.
+            worst = min(max(abs(a - b)
+                            for y in range(size) for x in range(size)
+                            for a, b in zip(picture.at(left + dx + x, top + dy + y), expected.at(x, y)))
+                        for dx in shifts for dy in shifts)
             if worst > 3:
                 raise Failure(f"the knight {where} is not drawn pixel for pixel from {artwork} "
                               f"(a pixel differs by {worst})")
@@ -546,13 +565,30 @@ class Session:
         png = self.save_screenshot("e2e-board.png")
         self.expect_lines(["Selection changed"], "saving the screenshot")
         saved = self.picture_file(png)
-        side = 450 * self.scale
+        side = self.pixels(450)
         if (saved.width, saved.height) != (side, side):
             raise Failure(f"the screenshot is {saved.width} by {saved.height}, expected {side} by {side}")
-        compare(saved, 177 * self.scale, 177 * self.scale, "in the saved picture")
+        compare(saved, self.pixels(177), self.pixels(177), "in the saved picture")
         screen = self.screenshot()
-        if screen.crop(*self.view_corner(), side, side) != saved.crop(0, 0, side, side):
+        view_left, view_top = self.view_corner()
+        if all(screen.crop(view_left + dx, view_top + dy, side, side) != saved.crop(0, 0, side, side)
+               for dx in shifts for dy in shifts):
             raise Failure("the saved PNG differs from the board view on the screen")
+
+        # Clicks as at 100%: the knight's body selects the knight; the clear corner of its image,
+        # and the squares to its right and below, select their squares.
+        self.click_scene(177, 185)
+        self.expect_lines(["Selection changed", "Piece selected."], "clicking the knight's body")
+        self.click_scene(201, 175)
+        self.expect_lines(["Selection changed", "Selected Tile ID 28"], "clicking e5 beside the knight")
+        self.click_scene(175, 201)
+        self.expect_lines(["Selection changed", "Selected Tile ID 35"], "clicking d4 below the knight")
+        self.click_scene(154, 154)
+        self.expect_lines(["Selection changed", "Selected Tile ID 27"],
+                          "clicking the clear corner of the knight's image")
+        self.key("Up")
+        self.expect_lines(["Add Up arrow", "Adding..."], "Up on d5")
+        self.expect_colour("the up arrow of d5", 175, 145, GREEN)
 
         self.quit_through_menu()
 
@@ -586,7 +622,7 @@ def main():
     parser.add_argument("--binary", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--docs", help="also write a picture of the window here")
-    parser.add_argument("--scale", type=int, choices=(1, 2), default=1,
+    parser.add_argument("--scale", type=float, choices=(1, 1.5, 2), default=1,
                         help="device pixels per unit (QT_SCALE_FACTOR)")
     parser.add_argument("--resources", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                             "..", "..", "resources"),
