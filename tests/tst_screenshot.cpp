@@ -125,6 +125,7 @@ private slots:
     void failedSaveKeepsExistingFileAnyUser_data();
     void failedSaveKeepsExistingFileAnyUser();
     void readOnlyFolderWritableFile();
+    void failedReplaceKeepsExistingFile();
     void pictureShowsNoSelection();
     void appendedSuffixAsksBeforeReplacing_data();
     void appendedSuffixAsksBeforeReplacing();
@@ -366,6 +367,35 @@ void TestScreenshot::readOnlyFolderWritableFile()
     QCOMPARE(formatOf(chosen), QByteArray("PNG"));
     QCOMPARE(QImage(chosen).size(), w->graphicsView->size());
     QCOMPARE(filesIn(locked), QStringList {"board.png"});
+}
+
+void TestScreenshot::failedReplaceKeepsExistingFile()
+{
+    // Only the last step fails: the chosen file is a mount point, which a finished picture may
+    // not be renamed over, while opening it, and writing the picture beside it, work. The
+    // child runs in a mount namespace of its own, as root of a user namespace when not root.
+    const QString chosen = folder->filePath("board.png");
+    const QString mounted = folder->filePath("mounted.png");
+    QVERIFY(writeFile(chosen, "hidden under the mount"));
+    const QByteArray existing = oldContents();
+    QVERIFY(writeFile(mounted, existing));
+
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    child.start("unshare",
+                {"--mount", "--map-root-user", "--propagation", "private", "sh", "-c",
+                 "mount --bind \"$1\" \"$2\" || exit 99; exec \"$3\" \"$4\" \"$2\"", "sh",
+                 mounted, chosen, QCoreApplication::applicationFilePath(), SaveChildArgument});
+    QVERIFY(child.waitForFinished(60000));
+    QVERIFY(child.exitStatus() == QProcess::NormalExit);
+    const QByteArray errors = child.readAllStandardError();
+    if (child.exitCode() == 99 || errors.contains("unshare failed"))
+        QSKIP(qPrintable("no mount namespace to be had here: " + errors.trimmed()));
+    // The dialog, its question about the existing file, and the error box.
+    QCOMPARE(child.exitCode(), 3);
+    QVERIFY(contentsOf(mounted) == existing);
+    QCOMPARE(contentsOf(chosen), QByteArray("hidden under the mount"));
+    QCOMPARE(filesIn(folder->path()), QStringList({"board.png", "mounted.png"}));
 }
 
 void TestScreenshot::pictureShowsNoSelection()
