@@ -3,7 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Draws Morvanta's twelve piece images from the chess glyphs of a font (DejaVu Sans carries
-// U+265A to U+265F), and the application icon. Run it on the offscreen platform:
+// U+265A to U+265F), and the application icon, for the hicolor theme and for Windows. Run it on
+// the offscreen platform:
 //
 //     morvanta-piecegen /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf resources/
 //
@@ -14,7 +15,10 @@
 // rim and light inner lines, so that both read on the light and on the dark squares, and at 32 by
 // 32 in the palette.
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
@@ -160,6 +164,43 @@ bool save(const QImage &image, const QString &fileName, QTextStream &err)
     return false;
 }
 
+// A Windows icon holding every image, each stored as PNG, which Windows reads from Vista on.
+bool saveIco(const QList<QImage> &images, const QString &fileName, QTextStream &err)
+{
+    QList<QByteArray> encoded;
+    for (const QImage &image : images) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+            err << "cannot encode an icon image\n";
+            return false;
+        }
+        encoded << png;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        err << "cannot write " << fileName << "\n";
+        return false;
+    }
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    constexpr quint16 IconType = 1;
+    constexpr quint32 HeaderSize = 6;
+    constexpr quint32 EntrySize = 16;
+    out << quint16(0) << IconType << quint16(images.size());
+    quint32 offset = HeaderSize + EntrySize * quint32(images.size());
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        // A side of 256 is written as 0.
+        out << quint8(images.at(i).width() & 0xff) << quint8(images.at(i).height() & 0xff)
+            << quint8(0) << quint8(0) << quint16(1) << quint16(32) << quint32(encoded.at(i).size())
+            << offset;
+        offset += quint32(encoded.at(i).size());
+    }
+    for (const QByteArray &png : encoded)
+        out.writeRawData(png.constData(), int(png.size()));
+    return out.status() == QDataStream::Ok && file.flush();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -193,11 +234,15 @@ int main(int argc, char *argv[])
             }
         }
     }
+    QList<QImage> icons;
     for (const int size : IconSizes) {
         const QString fileName = QStringLiteral("%1/icons/%2.png").arg(folder).arg(size);
-        if (!QDir().mkpath(QFileInfo(fileName).path()) ||
-            !save(drawIcon(font, size), fileName, err))
+        icons << drawIcon(font, size);
+        if (!QDir().mkpath(QFileInfo(fileName).path()) || !save(icons.last(), fileName, err))
             return 1;
     }
+    // The same icon for Windows, all sizes in one file.
+    if (!saveIco(icons, QStringLiteral("%1/icons/morvanta.ico").arg(folder), err))
+        return 1;
     return 0;
 }
