@@ -10,6 +10,11 @@
 # make package build the Debian package, build-package/morvanta_<version>_<arch>.deb
 # make bench  benchmarks: start-up against a bare Qt window, board commands, export
 # make check-memory  the memory checks alone
+# make windows          the Windows program, cross-built with MinGW-w64, in build-windows/; the
+#                       first run builds Qt for Windows once, into a cache folder (about an hour)
+# make package-windows  the Windows installer and zip, build-windows/Morvanta-<version>-win64.*
+# make test-windows     the test suites built for Windows and run under Wine, then the Windows
+#                       program and its installer under Wine in a virtual X server
 # make images regenerate the piece images in resources/ from DejaVu Sans
 # make docs   retake docs/editor.png, the README's picture, in the end-to-end test
 #
@@ -26,7 +31,14 @@ PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev
 TEST_PACKAGES := $(PACKAGE_PACKAGES) python3 xvfb xdotool x11-utils imagemagick valgrind \
     desktop-file-utils appstream reuse lintian man-db
 
-.PHONY: all deps test-deps configure build app run test asan-build test-asan check-memory bench install \
+WINDOWS_PACKAGES := make cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev dpkg-dev perl \
+    g++-mingw-w64-x86-64-posix wine wine64 nsis python3 xvfb xauth xdotool x11-utils imagemagick
+# Qt for Windows, at the version of the host's Qt, whose tools the cross build runs. Looked up when
+# used, after the packages are there.
+WINDOWS_QT = $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/morvanta/qt-$(shell dpkg-query -W \
+    -f='$${source:Upstream-Version}' qt6-base-dev | sed 's/+.*//')-x86_64-w64-mingw32
+
+.PHONY: all deps test-deps windows-deps windows-qt windows package-windows test-windows configure build app run test asan-build test-asan check-memory bench install \
     package images docs clean format
 
 all: build
@@ -94,6 +106,26 @@ package: deps
 	@cmake --build --preset package
 	@ls build-package/*.deb
 
+windows-deps:
+	@tools/install-deps.sh $(WINDOWS_PACKAGES)
+
+windows-qt: windows-deps
+	@tools/build-qt-windows.sh "$(WINDOWS_QT)"
+
+windows: windows-qt
+	@test -f build-windows/build.ninja || MORVANTA_WINDOWS_QT="$(WINDOWS_QT)" cmake --preset windows
+	@cmake --build --preset windows
+
+package-windows: windows
+	@cmake --build --preset package-windows
+	@ls build-windows/Morvanta-*-win64.exe build-windows/Morvanta-*-win64.zip
+
+# The Windows build has no window of its own to show under the offscreen platform, but Wine
+# wants an X server for its desktop: the suites run in a virtual one.
+test-windows: package-windows
+	@WINEPREFIX=$(CURDIR)/build-windows/wineprefix tools/wine-run.sh --prepare
+	xvfb-run -a ctest --preset windows
+
 images: configure
 	cmake -S . -B build -DMORVANTA_BUILD_TOOLS=ON
 	cmake --build build --target morvanta-piecegen
@@ -108,4 +140,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-bench build-package
+	rm -rf build build-asan build-bench build-package build-windows

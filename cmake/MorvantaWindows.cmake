@@ -1,0 +1,26 @@
+# SPDX-FileCopyrightText: 2026 The Morvanta developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# Where the Windows build's DLLs come from: the Windows Qt's bin folder, and the MinGW runtime's
+# folders as the compiler itself names them. Deploying the program and running the tests under
+# Wine both look there. Sets MORVANTA_WINDOWS_DLL_DIRS and MORVANTA_WINDOWS_QT_PLUGINS.
+
+get_target_property(qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
+if(NOT qt_core_dll)
+    get_target_property(qt_core_dll Qt6::Core IMPORTED_LOCATION)
+endif()
+get_filename_component(qt_bin_dir "${qt_core_dll}" DIRECTORY)
+get_filename_component(MORVANTA_WINDOWS_QT_PLUGINS "${qt_bin_dir}/../plugins" ABSOLUTE)
+
+set(MORVANTA_WINDOWS_DLL_DIRS ${qt_bin_dir})
+foreach(runtime_dll IN ITEMS libstdc++-6.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime_dll}
+        OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT IS_ABSOLUTE "${runtime_path}" OR NOT EXISTS "${runtime_path}")
+        message(FATAL_ERROR "The compiler does not know where ${runtime_dll} is.")
+    endif()
+    get_filename_component(runtime_dir "${runtime_path}" DIRECTORY)
+    list(APPEND MORVANTA_WINDOWS_DLL_DIRS ${runtime_dir})
+endforeach()
+list(REMOVE_DUPLICATES MORVANTA_WINDOWS_DLL_DIRS)

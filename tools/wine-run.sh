@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Morvanta developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# Runs a Windows program under Wine: the Windows build's emulator for its tests, and the
+# end-to-end test's way of starting the editor.
+#
+# usage: tools/wine-run.sh PROGRAM.exe [ARGUMENTS...]
+#        tools/wine-run.sh --prepare          only make the prefix
+#
+# WINEPREFIX names the prefix; it is made on first use and set to Windows 10, which Qt 6 needs.
+# MORVANTA_DLL_PATH, folders separated by colons, is where the program's DLLs are found.
+set -euo pipefail
+
+: "${WINEPREFIX:?WINEPREFIX names the Wine prefix}"
+export WINEPREFIX
+# No Mono or Gecko installers, no debug chatter.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+export WINEDEBUG="${WINEDEBUG:--all}"
+
+if [ ! -f "$WINEPREFIX/.morvanta-ready" ]; then
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    (
+        # Tests run side by side: one of them makes the prefix, the others wait for it.
+        flock 9
+        if [ ! -f "$WINEPREFIX/.morvanta-ready" ]; then
+            wineboot --init >/dev/null 2>&1
+            wine winecfg -v win10 >/dev/null 2>&1
+            wineserver --wait
+            touch "$WINEPREFIX/.morvanta-ready"
+        fi
+    ) 9>"$WINEPREFIX.lock"
+fi
+[ "${1:-}" = --prepare ] && exit 0
+
+if [ -n "${MORVANTA_DLL_PATH:-}" ]; then
+    IFS=: read -r -a dirs <<<"$MORVANTA_DLL_PATH"
+    WINEPATH=$(printf 'Z:%s;' "${dirs[@]}")
+    export WINEPATH="${WINEPATH%;}"
+fi
+exec wine "$@"
