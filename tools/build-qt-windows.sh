@@ -28,6 +28,22 @@ echo "Building Qt ${version%%+*} for Windows into $prefix."
 echo "This happens once per machine and takes 40 to 70 minutes on two cores."
 
 work=$prefix.work
+
+# Ninja's own progress line ([done/total]) shows how far the build is.
+build_and_install() {
+    cmake --build "$work/build" --parallel "$jobs"
+    cmake --install "$work/build"
+    touch "$prefix/.complete"
+    rm -rf "$work"
+    echo "Qt for Windows is in $prefix."
+}
+
+# A build that was stopped goes on where it stopped.
+if [ -f "$work/build/build.ninja" ]; then
+    echo "Going on with the build in $work."
+    build_and_install
+    exit 0
+fi
 rm -rf "$work"
 mkdir -p "$work/apt/lists/partial" "$work/apt/parts" "$work/src"
 
@@ -92,9 +108,4 @@ cmake -G Ninja -S "$source_dir" -B "$work/build" \
     -DFEATURE_gif=OFF \
     -DFEATURE_ico=OFF
 
-# Ninja's own progress line ([done/total]) shows how far the build is.
-cmake --build "$work/build" --parallel "$jobs"
-cmake --install "$work/build"
-touch "$prefix/.complete"
-rm -rf "$work"
-echo "Qt for Windows is in $prefix."
+build_and_install
