@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include "testsupport.h"
+
 inline QByteArray formatOf(const QString &fileName)
 {
     QFile file(fileName);
@@ -51,6 +53,17 @@ inline bool writeFile(const QString &fileName, const QByteArray &bytes)
 inline QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// Saves over the existing file `chosen` through the dialog and answers the dialog's question
+// with Yes. Returns how many modal widgets came up, 3 when an error box followed, and what that
+// box showed.
+inline int replaceExisting(MainWindow &window, const QString &chosen, BoxSeen *error)
+{
+    BoxSeen confirm;
+    return handleModals([&] { window.actionSave_Screenshot->trigger(); },
+                        {chooseFile(chosen), answerBox(&confirm, QMessageBox::Yes),
+                         answerBox(error, QMessageBox::Ok)});
 }
 
 #endif // SCREENSHOTSUPPORT_H

@@ -185,12 +185,8 @@ void TestScreenshot::readOnlyFileKept()
     if (QFileInfo(chosen).isWritable())
         QSKIP("this user writes read-only files (root): tst_screenshot_posix saves as nobody");
 
-    BoxSeen confirm;
     BoxSeen error;
-    QCOMPARE(handleModals([&] { w->actionSave_Screenshot->trigger(); },
-                          {chooseFile(chosen), answerBox(&confirm, QMessageBox::Yes),
-                           answerBox(&error, QMessageBox::Ok)}),
-             3);
+    QCOMPARE(replaceExisting(*w, chosen, &error), 3);
     QCOMPARE(error.title, QString("Error Saving Image"));
     QVERIFY(contentsOf(chosen) == existing);
     QCOMPARE(filesIn(folder->path()), QStringList {"board.png"});

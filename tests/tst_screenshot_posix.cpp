@@ -136,12 +136,8 @@ void TestScreenshotPosix::failedSaveKeepsExistingFile()
     const QByteArray existing = oldContents();
     QVERIFY(writeFile(chosen, existing));
 
-    BoxSeen confirm;
     BoxSeen error;
-    QCOMPARE(handleModals([&] { w->actionSave_Screenshot->trigger(); },
-                          {chooseFile(chosen), answerBox(&confirm, QMessageBox::Yes),
-                           answerBox(&error, QMessageBox::Ok)}),
-             3);
+    QCOMPARE(replaceExisting(*w, chosen, &error), 3);
     QCOMPARE(error.title, QString("Error Saving Image"));
     QVERIFY(contentsOf(chosen) == existing);
     // No temporary file is left behind either.
