@@ -32,7 +32,8 @@ TEST_PACKAGES := $(PACKAGE_PACKAGES) python3 xvfb xdotool x11-utils imagemagick 
     desktop-file-utils appstream reuse lintian man-db
 
 WINDOWS_PACKAGES := make cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev dpkg-dev perl \
-    g++-mingw-w64-x86-64-posix wine wine64 nsis python3 xvfb xauth xdotool x11-utils imagemagick
+    g++-mingw-w64-x86-64-posix wine wine64 nsis python3 xvfb xauth xdotool x11-utils imagemagick \
+    fonts-dejavu-core
 # Qt for Windows, at the version of the host's Qt, whose tools the cross build runs. Looked up when
 # used, after the packages are there.
 WINDOWS_QT = $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/morvanta/qt-$(shell dpkg-query -W \

@@ -19,6 +19,7 @@ export WINEPREFIX
 # No Mono or Gecko installers, no debug chatter.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 export WINEDEBUG="${WINEDEBUG:--all}"
+here=$(cd "$(dirname "$0")" && pwd)
 
 if [ ! -f "$WINEPREFIX/.morvanta-ready" ]; then
     mkdir -p "$(dirname "$WINEPREFIX")"
@@ -40,4 +41,16 @@ if [ -n "${MORVANTA_DLL_PATH:-}" ]; then
     WINEPATH=$(printf 'Z:%s;' "${dirs[@]}")
     export WINEPATH="${WINEPATH%;}"
 fi
-exec wine "$@"
+# Wine keeps the host's QT_* variables, which are meant for the host's Qt, from Windows programs
+# and hands them WINEQT_* ones instead: the program gets ours.
+for name in $(compgen -e); do
+    case $name in QT_*) export "WINE$name=${!name}" ;; esac
+done
+
+# Without a console, as under Wine whenever standard output is no terminal, a Windows program
+# writes its debug lines, and Qt Test its report, to the debugger's output. Wine traces that on
+# its standard error; the filter turns the trace back into the text written.
+set +e
+{ WINEDEBUG="$WINEDEBUG,warn+debugstr" wine "$@" 2>&1 1>&3 3>&- |
+    "$here/wine-debug-output.py" >&2 3>&-; } 3>&1
+exit "${PIPESTATUS[0]}"
