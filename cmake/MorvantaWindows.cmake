@@ -4,7 +4,8 @@
 
 # Where the Windows build's DLLs come from: the Windows Qt's bin folder, and the MinGW runtime's
 # folders as the compiler itself names them. Deploying the program and running the tests under
-# Wine both look there. Sets MORVANTA_WINDOWS_DLL_DIRS and MORVANTA_WINDOWS_QT_PLUGINS.
+# Wine both look there. Sets MORVANTA_WINDOWS_DLL_DIRS and MORVANTA_WINDOWS_QT_PLUGINS, and
+# MORVANTA_WINDOWS_PACKAGE, the name of the installer and the zip.
 
 get_target_property(qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
 if(NOT qt_core_dll)
@@ -24,3 +25,6 @@ foreach(runtime_dll IN ITEMS libstdc++-6.dll libwinpthread-1.dll)
     list(APPEND MORVANTA_WINDOWS_DLL_DIRS ${runtime_dir})
 endforeach()
 list(REMOVE_DUPLICATES MORVANTA_WINDOWS_DLL_DIRS)
+
+# The installer and the zip, Morvanta-<version>-win64.exe and .zip.
+set(MORVANTA_WINDOWS_PACKAGE Morvanta-${PROJECT_VERSION}-win64)

@@ -17,6 +17,12 @@ Every wait has a deadline; Xvfb and the editor are stopped whatever happens.
     e2e.py --binary build/src/morvanta --out build/tests/e2e [--docs docs/editor.png]
     e2e.py --binary build/src/morvanta --out build/tests/e2e-2x --scale 2
 
+With --wine PREFIX the binary is the Windows morvanta.exe, in the folder the installer and the
+zip hold, run under Wine in that prefix through the windows platform plugin, its debug lines
+carried to standard error (QT_FORCE_STDERR_LOGGING); --scale 1.5 then sets Wine's desktop to
+144 dots per inch. A session of its own saves PNG, JPEG and BMP pictures through the Windows file
+dialog, one of them under a name with non-ASCII letters.
+
 With --scale 2 (or 1.5) the editor runs with QT_SCALE_FACTOR=2 (1.5), as on a high-density
 screen, and a shorter session checks that a piece is drawn device pixel for device pixel from the
 artwork made for that ratio (at 1.5, the 92 by 92 artwork scaled to 69 by 69), on the screen and
@@ -35,6 +41,7 @@ import sys
 import tempfile
 import time
 
+WINE_RUN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "wine-run.sh")
 TILE = 50
 WHITE = (255, 255, 255)
 GRAY = (160, 160, 164)
@@ -137,6 +144,14 @@ class Session:
                if k not in ("WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "QT_QPA_PLATFORMTHEME",
                             "QT_QPA_PLATFORM", "SESSION_MANAGER")}
         env["DISPLAY"] = self.display
+        if self.args.wine:
+            # The windows platform plugin, at Wine's desktop DPI; no scale factor of Qt's own.
+            env["WINEPREFIX"] = os.path.abspath(self.args.wine)
+            env.pop("QT_QPA_PLATFORM", None)
+            env.pop("QT_SCALE_FACTOR", None)
+            env["QT_FORCE_STDERR_LOGGING"] = "1"
+            env["XDG_RUNTIME_DIR"] = self.runtime_dir
+            return env
         env["QT_QPA_PLATFORM"] = "xcb"
         env["QT_FORCE_STDERR_LOGGING"] = "1"
         env["XDG_RUNTIME_DIR"] = self.runtime_dir
@@ -147,7 +162,15 @@ class Session:
 
     def start_editor(self):
         self.errors = open(self.errors_path, "w")
-        self.editor = subprocess.Popen([os.path.abspath(self.args.binary)], cwd=self.out, env=self.env(),
+        command = [os.path.abspath(self.args.binary)]
+        if self.args.wine:
+            command.insert(0, WINE_RUN)
+            # Wine's desktop DPI is Windows' display scale: 144 is 150%.
+            run([WINE_RUN, "--prepare"], self.env(), timeout=300)
+            run([WINE_RUN, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+                 "REG_DWORD", "/d", str(self.pixels(96)), "/f"], self.env(), timeout=60)
+            run(["wineserver", "--wait"], self.env(), timeout=60)
+        self.editor = subprocess.Popen(command, cwd=self.out, env=self.env(),
                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                        stderr=self.errors)
         self.window = wait_for("the editor's window", self.find_window, timeout=20, interval=0.1)
@@ -383,14 +406,20 @@ class Session:
         size = f"{self.pixels(680)} by {self.pixels(510)}"
         if f"{width} by {height}" != size:
             raise Failure(f"the window is {width} by {height}, expected {size}")
-        hints = run(["xprop", "-id", self.window, "WM_NORMAL_HINTS"], self.env())
-        for wanted in (f"minimum size: {size}", f"maximum size: {size}"):
-            if wanted not in hints:
-                raise Failure(f"the window's size hints lack '{wanted}': {hints}")
+        # Wine gives an X server without a window manager no size hints: Windows' own frame keeps
+        # the window's size there.
+        if not self.args.wine:
+            hints = run(["xprop", "-id", self.window, "WM_NORMAL_HINTS"], self.env())
+            for wanted in (f"minimum size: {size}", f"maximum size: {size}"):
+                if wanted not in hints:
+                    raise Failure(f"the window's size hints lack '{wanted}': {hints}")
 
         picture = wait_for("the board", lambda: self.try_locate_board(), timeout=10, interval=0.2)
         rows = self.palette_rows(picture)
         self.expect_lines([], "start-up")
+        if self.args.wine:
+            self.run_windows(rows)
+            return
         if self.scale != 1:
             self.run_scaled(rows)
             return
@@ -525,6 +554,60 @@ class Session:
 
         self.quit_through_menu()
 
+    def shifts(self):
+        """Between whole ratios the board's corner falls between two device pixels, so where a
+        piece lands is known to a pixel."""
+        return [0] if self.scale == int(self.scale) else [-1, 0, 1]
+
+    def expect_knight(self, picture, left, top, where, square=WHITE):
+        """The white knight, drawn pixel for pixel from the artwork for the ratio, over its
+        square's colour: at a whole ratio the artwork drawn for it; in between, the next one scaled down
+        by averaging, as Qt's smooth scaling does."""
+        size = self.pixels(46)
+        artwork = os.path.join(self.args.resources, f"white_knight@{math.ceil(self.scale)}x.png")
+        if self.scale == 1:
+            artwork = os.path.join(self.args.resources, "white_knight.png")
+        expected = Picture(subprocess.run(
+            ["convert", "-size", f"{size}x{size}", "xc:rgb({},{},{})".format(*square),
+             "(", artwork, "-scale", f"{size}x{size}", ")",
+             "-composite", "-depth", "8", "ppm:-"],
+            capture_output=True, timeout=20, check=True).stdout)
+        # Qt and ImageMagick round the blend of a half-transparent edge differently, by a level or
+        # two; anything drawn from another image, or scaled up from a smaller one, differs by far
+        # more.
+        worst = min(max(abs(a - b)
+                        for y in range(size) for x in range(size)
+                        for a, b in zip(picture.at(left + dx + x, top + dy + y), expected.at(x, y)))
+                    for dx in self.shifts() for dy in self.shifts())
+        if worst > 3:
+            raise Failure(f"the knight {where} is not drawn pixel for pixel from {artwork} "
+                          f"(a pixel differs by {worst})")
+
+    def expect_view(self, screen, saved, what):
+        """A saved picture shows the board view as the screen does, device pixel for pixel.
+        Between whole ratios the picture is drawn from the view's corner while the screen has the
+        view between two device pixels, so each item rounds its place on its own, and an arrow's
+        edge may fall on the next pixel: there each square's inside is compared at the best of
+        the nine one-pixel shifts, with 2% of its pixels allowed to differ (an arrow missing from
+        a square, or a piece drawn from other artwork, differs in far more)."""
+        side = self.pixels(450)
+        view_left, view_top = self.view_corner()
+        if self.scale == int(self.scale):
+            if screen.crop(view_left, view_top, side, side) != saved.crop(0, 0, side, side):
+                raise Failure(f"{what} differs from the board view on the screen")
+            return
+        inside = self.pixels(TILE) - 6
+        for column in range(8):
+            for row in range(8):
+                left = self.pixels(25 + TILE * column) + 3
+                top = self.pixels(25 + TILE * row) + 3
+                differing = min(sum(1 for y in range(top, top + inside) for x in range(left, left + inside)
+                                    if screen.at(view_left + dx + x, view_top + dy + y) != saved.at(x, y))
+                                for dx in self.shifts() for dy in self.shifts())
+                if differing > inside * inside // 50:
+                    raise Failure(f"{what} differs from the screen in square ({column}, {row}): "
+                                  f"{differing} pixels")
+
     def run_scaled(self, rows):
         """A white knight on d5, drawn from the artwork for the ratio on the screen and in a
         picture; then clicks around it pick what they pick at 100%, and an arrow is added from
@@ -536,44 +619,15 @@ class Session:
                           "clicking White Knight")
         self.expect_square("the white knight on d5", 3, 3, is_dark, self.pixels(10) ** 2)
 
-        # At a whole ratio the artwork drawn for it; in between, the next one scaled down by
-        # averaging, as Qt's smooth scaling does.
-        size = self.pixels(46)
-        drawn_at = math.ceil(self.scale)
-        artwork = os.path.join(self.args.resources, f"white_knight@{drawn_at}x.png")
-        expected = Picture(subprocess.run(
-            ["convert", "-size", f"{size}x{size}", "xc:white", "(", artwork, "-scale", f"{size}x{size}", ")",
-             "-composite", "-depth", "8", "ppm:-"],
-            capture_output=True, timeout=20, check=True).stdout)
-        # Between whole ratios the board's corner falls between two device pixels, so where the
-        # piece lands is known to a pixel.
-        shifts = [0] if drawn_at == self.scale else [-1, 0, 1]
-
-        def compare(picture, left, top, where):
-            # Qt and ImageMagick round the blend of a half-transparent edge differently, by a
-            # level or two; anything drawn from another image, or scaled up from a smaller one,
-            # differs by far more.
-            worst = min(max(abs(a - b)
-                            for y in range(size) for x in range(size)
-                            for a, b in zip(picture.at(left + dx + x, top + dy + y), expected.at(x, y)))
-                        for dx in shifts for dy in shifts)
-            if worst > 3:
-                raise Failure(f"the knight {where} is not drawn pixel for pixel from {artwork} "
-                              f"(a pixel differs by {worst})")
-
-        compare(self.screenshot(), *self.scene_point(152, 152), "on the screen")
+        self.expect_knight(self.screenshot(), *self.scene_point(152, 152), "on the screen")
         png = self.save_screenshot("e2e-board.png")
         self.expect_lines(["Selection changed"], "saving the screenshot")
         saved = self.picture_file(png)
         side = self.pixels(450)
         if (saved.width, saved.height) != (side, side):
             raise Failure(f"the screenshot is {saved.width} by {saved.height}, expected {side} by {side}")
-        compare(saved, self.pixels(177), self.pixels(177), "in the saved picture")
-        screen = self.screenshot()
-        view_left, view_top = self.view_corner()
-        if all(screen.crop(view_left + dx, view_top + dy, side, side) != saved.crop(0, 0, side, side)
-               for dx in shifts for dy in shifts):
-            raise Failure("the saved PNG differs from the board view on the screen")
+        self.expect_knight(saved, self.pixels(177), self.pixels(177), "in the saved picture")
+        self.expect_view(self.screenshot(), saved, "the saved PNG")
 
         # Clicks as at 100%: the knight's body selects the knight; the clear corner of its image,
         # and the squares to its right and below, select their squares.
@@ -590,6 +644,109 @@ class Session:
         self.expect_lines(["Add Up arrow", "Adding..."], "Up on d5")
         self.expect_colour("the up arrow of d5", 175, 145, GREEN)
 
+        self.quit_through_menu()
+
+    def save_windows(self, name, file_type):
+        """Saves through Record > Save Screenshot in the Windows file dialog: the name typed
+        without a suffix, the type chosen in the dialog (0 JPEG, 1 PNG, 2 BMP), whose suffix the
+        dialog appends. Returns the file written."""
+        suffix = ("jpeg", "png", "bmp")[file_type]
+        written = os.path.join(self.out, f"{name}.{suffix}")
+        before = self.visible_windows()
+        self.open_menu_command(["Right", "Return"])
+        try:
+            wait_for("the Save Screenshot dialog", lambda: self.visible_windows("Save Screenshot") - before,
+                     timeout=20)
+        except Failure:
+            self.screenshot("no-dialog")
+            raise
+        time.sleep(1)
+        # The name field proposes the last name: Windows' edit field selects it all with
+        # Shift+Home from its end, not with Ctrl+A.
+        self.key("End")
+        self.key("shift+Home")
+        windows_path = "Z:" + os.path.join(self.out, name).replace("/", "\\")
+        self.xdotool("type", "--delay", "30", windows_path)
+        # The file type list follows the name; Down steps to the next type.
+        self.key("Tab")
+        for _ in range(file_type):
+            time.sleep(0.2)
+            self.key("Down")
+        time.sleep(0.3)
+        self.key("Return")
+        wait_for(f"{written} to be written", lambda: os.path.exists(written) and os.path.getsize(written) > 0,
+                 timeout=20)
+        wait_for("the dialog to close", lambda: not (self.visible_windows("Save Screenshot") - before),
+                 timeout=10)
+        time.sleep(0.5)
+        return written
+
+    def run_windows(self, rows):
+        """The Windows program: a piece, an arrow, Delete, and pictures saved through the Windows
+        file dialog, checked pixel for pixel against the board on the screen."""
+        self.click_square(3, 4)
+        self.expect_lines(["Selection changed", "Selected Tile ID 35"], "clicking d4")
+        self.click_screen(*rows[9])
+        self.expect_lines(["Size of pieceNames: 12", "Item data conversion succeeded", "Type: 9"],
+                          "clicking White Knight")
+        self.expect_square("the white knight on d4", 3, 4, is_dark, self.pixels(10) ** 2)
+        self.expect_knight(self.screenshot(), *self.scene_point(152, 202), "on the screen", GRAY)
+        # The knight's body selects the knight; the clear corner of its image, the square.
+        self.click_scene(177, 235)
+        self.expect_lines(["Selection changed", "Piece selected."], "clicking the knight")
+        self.click_scene(154, 204)
+        self.expect_lines(["Selection changed", "Selected Tile ID 35"], "clicking the corner of d4")
+        self.key("Up")
+        self.key("Right")
+        self.expect_lines(["Add Up arrow", "Adding..."], "Up and Right on d4")
+        self.expect_colour("the up arrow of d4", 175, 195, GREEN)
+        self.expect_colour("the right arrow of d4", 205, 225, GREEN)
+        # Delete the right arrow, then the knight.
+        self.click_scene(205, 225)
+        self.expect_lines(["Selection changed", "Arrow selected"], "clicking the right arrow")
+        self.key("Delete")
+        self.expect_lines(["deleteSelected() called", "sArrow selected", "Selection changed"],
+                          "Delete on the arrow")
+        self.expect_colour("e4 after the arrow was deleted", 205, 225, WHITE)
+        self.click_scene(177, 235)
+        self.expect_lines(["Selection changed", "Piece selected."], "clicking the knight")
+        self.key("Delete")
+        self.expect_lines(["deleteSelected() called", "sPiece selected"], "Delete on the knight")
+        self.expect_colour("d4 after the knight was deleted", 177, 235, GRAY)
+        # A black rook on a8 and a white pawn on h1, for the pictures.
+        for (column, row), entry in (((0, 0), 2), ((7, 7), 11)):
+            self.click_square(column, row)
+            self.expect_lines(["Selection changed", f"Selected Tile ID {8 * row + column}"],
+                              f"clicking square ({column}, {row})")
+            self.click_screen(*rows[entry])
+            self.expect_lines(["Size of pieceNames: 12", "Item data conversion succeeded", f"Type: {entry}"],
+                              f"clicking palette entry {entry}")
+            self.expect_square(f"palette entry {entry} on square ({column}, {row})", column, row, is_dark,
+                               self.pixels(8) ** 2)
+
+        side = self.pixels(450)
+        pictures = [("e2e-board", 1, b"\x89PNG"), ("e2e-board", 0, b"\xFF\xD8\xFF"),
+                    ("e2e-board", 2, b"BM"), ("e2e-brädet-åäö", 1, b"\x89PNG")]
+        for index, (name, file_type, magic) in enumerate(pictures):
+            written = self.save_windows(name, file_type)
+            # The first save clears the selection of h1; the next ones find nothing selected.
+            self.expect_lines(["Selection changed"] if index == 0 else [], f"saving {written}")
+            with open(written, "rb") as f:
+                if not f.read(len(magic)) == magic:
+                    raise Failure(f"{written} is not of the type chosen")
+            saved = self.picture_file(written)
+            if (saved.width, saved.height) != (side, side):
+                raise Failure(f"{written} is {saved.width} by {saved.height}, expected {side} by {side}")
+            if file_type == 0:
+                # JPEG is lossy: the board's colours, square by square, near enough.
+                for column in range(8):
+                    for row in range(8):
+                        x, y = self.pixels(TILE * column + 25 + 10), self.pixels(TILE * row + 25 + 10)
+                        expected = WHITE if (column + row) % 2 == 0 else GRAY
+                        if max(abs(a - b) for a, b in zip(saved.at(x, y), expected)) > 16:
+                            raise Failure(f"{written} shows {saved.at(x, y)} in square ({column}, {row})")
+            else:
+                self.expect_view(self.screenshot(), saved, written)
         self.quit_through_menu()
 
     def quit_through_menu(self):
@@ -610,6 +767,8 @@ class Session:
 
     def close(self):
         self.stop(self.editor)
+        if self.args.wine and self.display:
+            subprocess.run(["wineserver", "--kill"], env=self.env(), capture_output=True, timeout=30)
         self.stop(self.xvfb)
         if getattr(self, "errors", None):
             self.errors.close()
@@ -624,6 +783,8 @@ def main():
     parser.add_argument("--docs", help="also write a picture of the window here")
     parser.add_argument("--scale", type=float, choices=(1, 1.5, 2), default=1,
                         help="device pixels per unit (QT_SCALE_FACTOR)")
+    parser.add_argument("--wine", metavar="PREFIX",
+                        help="the binary is morvanta.exe: run it under Wine, in this prefix")
     parser.add_argument("--resources", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                             "..", "..", "resources"),
                         help="the folder of the piece images")
