@@ -394,7 +394,7 @@ class Session:
     def run(self):
         os.makedirs(self.out, exist_ok=True)
         for name in os.listdir(self.out):
-            if name.startswith("e2e-board"):
+            if name.startswith(("e2e-board", "e2e-brädet")):
                 os.remove(os.path.join(self.out, name))
         self.runtime_dir = tempfile.mkdtemp(prefix="morvanta-e2e-")
         os.chmod(self.runtime_dir, 0o700)
@@ -648,8 +648,8 @@ class Session:
 
     def save_windows(self, name, file_type):
         """Saves through Record > Save Screenshot in the Windows file dialog: the name typed
-        without a suffix, the type chosen in the dialog (0 JPEG, 1 PNG, 2 BMP), whose suffix the
-        dialog appends. Returns the file written."""
+        without a suffix, and the type chosen in the dialog (0 JPEG, 1 PNG, 2 BMP), whose suffix
+        the dialog appends. Returns the file written."""
         suffix = ("jpeg", "png", "bmp")[file_type]
         written = os.path.join(self.out, f"{name}.{suffix}")
         before = self.visible_windows()
@@ -666,7 +666,9 @@ class Session:
         self.key("End")
         self.key("shift+Home")
         windows_path = "Z:" + os.path.join(self.out, name).replace("/", "\\")
-        self.xdotool("type", "--delay", "30", windows_path)
+        # Letters beyond the keyboard's map are typed through a key that xdotool maps for each
+        # one: slowly, so that Wine sees every new mapping.
+        self.xdotool("type", "--delay", "30" if windows_path.isascii() else "150", windows_path)
         # The file type list follows the name; Down steps to the next type.
         self.key("Tab")
         for _ in range(file_type):
@@ -676,8 +678,12 @@ class Session:
         self.key("Return")
         wait_for(f"{written} to be written", lambda: os.path.exists(written) and os.path.getsize(written) > 0,
                  timeout=20)
-        wait_for("the dialog to close", lambda: not (self.visible_windows("Save Screenshot") - before),
-                 timeout=10)
+        try:
+            wait_for("the dialog to close", lambda: not (self.visible_windows("Save Screenshot") - before),
+                     timeout=20)
+        except Failure:
+            self.screenshot("dialog-open")
+            raise
         time.sleep(0.5)
         return written
 
