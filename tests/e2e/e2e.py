@@ -335,6 +335,15 @@ class Session:
         """The screen position of the board view's top-left corner, 25 units before the scene's."""
         return self.origin[0] - self.pixels(25), self.origin[1] - self.pixels(25)
 
+    def place_piece(self, rows, column, row, entry):
+        """Clicks the square, then palette entry `entry`, and checks the debug lines of both."""
+        self.click_square(column, row)
+        self.expect_lines(["Selection changed", f"Selected Tile ID {8 * row + column}"],
+                          f"clicking square ({column}, {row})")
+        self.click_screen(*rows[entry])
+        self.expect_lines(["Size of pieceNames: 12", "Item data conversion succeeded", f"Type: {entry}"],
+                          f"clicking palette entry {entry}")
+
     def open_menu_command(self, keys):
         """Clicks the title of the File menu, the first one, then goes on with the keyboard."""
         left, top, _, _ = self.geometry(self.window)
@@ -497,12 +506,7 @@ class Session:
 
         # A few more pieces, for the picture.
         for (column, row), entry in (((4, 0), 0), ((5, 1), 5), ((6, 7), 8), ((2, 5), 10)):
-            self.click_square(column, row)
-            self.expect_lines(["Selection changed", f"Selected Tile ID {8 * row + column}"],
-                              f"clicking square ({column}, {row})")
-            self.click_screen(*rows[entry])
-            self.expect_lines(["Size of pieceNames: 12", "Item data conversion succeeded", f"Type: {entry}"],
-                              f"clicking palette entry {entry}")
+            self.place_piece(rows, column, row, entry)
             self.expect_square(f"palette entry {entry} on square ({column}, {row})", column, row, is_dark, 60)
 
         # Save Screenshot: PNG and JPEG by name; the selected square shows no outline.
@@ -612,11 +616,7 @@ class Session:
         """A white knight on d5, drawn from the artwork for the ratio on the screen and in a
         picture; then clicks around it pick what they pick at 100%, and an arrow is added from
         the clear corner of its square."""
-        self.click_square(3, 3)
-        self.expect_lines(["Selection changed", "Selected Tile ID 27"], "clicking d5")
-        self.click_screen(*rows[9])
-        self.expect_lines(["Size of pieceNames: 12", "Item data conversion succeeded", "Type: 9"],
-                          "clicking White Knight")
+        self.place_piece(rows, 3, 3, 9)
         self.expect_square("the white knight on d5", 3, 3, is_dark, self.pixels(10) ** 2)
 
         self.expect_knight(self.screenshot(), *self.scene_point(152, 152), "on the screen")
@@ -690,11 +690,7 @@ class Session:
     def run_windows(self, rows):
         """The Windows program: a piece, an arrow, Delete, and pictures saved through the Windows
         file dialog, checked pixel for pixel against the board on the screen."""
-        self.click_square(3, 4)
-        self.expect_lines(["Selection changed", "Selected Tile ID 35"], "clicking d4")
-        self.click_screen(*rows[9])
-        self.expect_lines(["Size of pieceNames: 12", "Item data conversion succeeded", "Type: 9"],
-                          "clicking White Knight")
+        self.place_piece(rows, 3, 4, 9)
         self.expect_square("the white knight on d4", 3, 4, is_dark, self.pixels(10) ** 2)
         self.expect_knight(self.screenshot(), *self.scene_point(152, 202), "on the screen", GRAY)
         # The knight's body selects the knight; the clear corner of its image, the square.
@@ -721,12 +717,7 @@ class Session:
         self.expect_colour("d4 after the knight was deleted", 177, 235, GRAY)
         # A black rook on a8 and a white pawn on h1, for the pictures.
         for (column, row), entry in (((0, 0), 2), ((7, 7), 11)):
-            self.click_square(column, row)
-            self.expect_lines(["Selection changed", f"Selected Tile ID {8 * row + column}"],
-                              f"clicking square ({column}, {row})")
-            self.click_screen(*rows[entry])
-            self.expect_lines(["Size of pieceNames: 12", "Item data conversion succeeded", f"Type: {entry}"],
-                              f"clicking palette entry {entry}")
+            self.place_piece(rows, column, row, entry)
             self.expect_square(f"palette entry {entry} on square ({column}, {row})", column, row, is_dark,
                                self.pixels(8) ** 2)
 
@@ -800,8 +791,14 @@ def main():
             print(f"FAIL: {tool} is not installed (make test installs it)", file=sys.stderr)
             return 1
     session = Session(args)
+    return report(session, session.run)
+
+
+def report(session, body):
+    """Runs body(), stops what the session started, and says how it went: the closing line,
+    or why it failed. Returns the exit status."""
     try:
-        session.run()
+        body()
     except (Failure, subprocess.SubprocessError, OSError) as error:
         print(f"FAIL: {error}", file=sys.stderr)
         print(f"(the editor's standard error is in {session.errors_path})", file=sys.stderr)

@@ -58,7 +58,8 @@ def main():
     session = e2e.Session(argparse.Namespace(binary=os.path.join(folder, "morvanta.exe"),
                                              out=os.path.join(out, "run"), wine=prefix, scale=1,
                                              docs=None, resources=None))
-    try:
+
+    def check():
         os.makedirs(session.out)
         session.runtime_dir = os.path.join(out, "runtime")
         os.makedirs(session.runtime_dir, mode=0o700)
@@ -102,13 +103,8 @@ def main():
                                text=True, timeout=60)
         if query.returncode == 0:
             raise Failure(f"the uninstaller left the entry in the list of installed programs: {query.stdout}")
-    except (Failure, subprocess.SubprocessError, OSError) as error:
-        print(f"FAIL: {error}", file=sys.stderr)
-        return 1
-    finally:
-        session.close()
-    print("1 passed, 0 failed")
-    return 0
+
+    return e2e.report(session, check)
 
 
 if __name__ == "__main__":
