@@ -10,6 +10,7 @@
 #   DEPLOY_EXECUTABLE  the program          DEPLOY_MODULES     the plugins it loads
 #   DEPLOY_DIRECTORIES where DLLs are found DEPLOY_OBJDUMP     objdump for PE files
 #   DEPLOY_WORK_DIR    a folder to work in  DEPLOY_DESTINATION where the DLLs go
+#   DEPLOY_STRIP       strip for PE files, to drop the debugging information some DLLs carry
 
 # CMake compares Windows DLL names in lower case, and so looks for "qt6core.dll": on a Linux
 # file system that finds no Qt6Core.dll. It looks in a folder of lower-case links instead, and
@@ -43,4 +44,7 @@ message(STATUS "Left to Windows: ${from_windows}")
 foreach(link IN LISTS resolved)
     file(REAL_PATH "${link}" dll)
     file(INSTALL "${dll}" DESTINATION "${DEPLOY_DESTINATION}")
+    get_filename_component(name "${dll}" NAME)
+    execute_process(COMMAND "${DEPLOY_STRIP}" --strip-debug "${DEPLOY_DESTINATION}/${name}"
+        COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
