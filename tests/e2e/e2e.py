@@ -344,6 +344,15 @@ class Session:
         self.expect_lines(["Size of pieceNames: 12", "Item data conversion succeeded", f"Type: {entry}"],
                           f"clicking palette entry {entry}")
 
+    def delete_right_arrow_of_d4(self):
+        """Clicks the right arrow of d4 and deletes it with the Delete key: e4 shows again."""
+        self.click_scene(205, 225)
+        self.expect_lines(["Selection changed", "Arrow selected"], "clicking the right arrow")
+        self.key("Delete")
+        self.expect_lines(["deleteSelected() called", "sArrow selected", "Selection changed"],
+                          "Delete on the arrow")
+        self.expect_colour("e4 after the arrow was deleted", 205, 225, WHITE)
+
     def open_menu_command(self, keys):
         """Clicks the title of the File menu, the first one, then goes on with the keyboard."""
         left, top, _, _ = self.geometry(self.window)
@@ -479,12 +488,7 @@ class Session:
         self.key("Delete")
         self.expect_lines(["deleteSelected() called", "sPiece selected"], "Delete on the queen")
         self.expect_square("a8 after the queen was deleted", 0, 0, is_dark, 0, 0)
-        self.click_scene(205, 225)
-        self.expect_lines(["Selection changed", "Arrow selected"], "clicking the right arrow")
-        self.key("Delete")
-        self.expect_lines(["deleteSelected() called", "sArrow selected", "Selection changed"],
-                          "Delete on the arrow")
-        self.expect_colour("e4 after the arrow was deleted", 205, 225, WHITE)
+        self.delete_right_arrow_of_d4()
         self.key("Delete")
         self.expect_lines(["deleteSelected() called"], "Delete with nothing selected")
         # A blank piece shows nothing and cannot be clicked: a click on a8 selects the square.
@@ -704,12 +708,7 @@ class Session:
         self.expect_colour("the up arrow of d4", 175, 195, GREEN)
         self.expect_colour("the right arrow of d4", 205, 225, GREEN)
         # Delete the right arrow, then the knight.
-        self.click_scene(205, 225)
-        self.expect_lines(["Selection changed", "Arrow selected"], "clicking the right arrow")
-        self.key("Delete")
-        self.expect_lines(["deleteSelected() called", "sArrow selected", "Selection changed"],
-                          "Delete on the arrow")
-        self.expect_colour("e4 after the arrow was deleted", 205, 225, WHITE)
+        self.delete_right_arrow_of_d4()
         self.click_scene(177, 235)
         self.expect_lines(["Selection changed", "Piece selected."], "clicking the knight")
         self.key("Delete")
