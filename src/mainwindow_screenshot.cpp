@@ -6,19 +6,20 @@
 
 #include "mainwindow.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
 
 #include "chessboardscene.h"
+#include "savefiledialog.h"
 #include "screenshot.h"
 
 void MainWindow::actSaveScreenshot()
 {
-    const QString chosen = QFileDialog::getSaveFileName(
+    const SaveFileDialog::Choice choice = SaveFileDialog::getSaveFileName(
         this, tr("Save Screenshot..."), screenshotDir.path(),
         tr("JPEG Image (*.jpeg);;PNG Image (*.png);;BMP Image (*.bmp)"));
+    const QString &chosen = choice.fileName;
     if (chosen.isEmpty())
         return;
     // The next dialog proposes the name as the user gave it, without an appended suffix.
@@ -26,7 +27,7 @@ void MainWindow::actSaveScreenshot()
 
     // The format follows the name alone, whatever filter entry was chosen.
     const Screenshot::Target target = Screenshot::targetFor(chosen);
-    if (target.fileName != chosen && QFileInfo::exists(target.fileName) &&
+    if (target.fileName != choice.confirmedFileName && QFileInfo::exists(target.fileName) &&
         !confirmReplacing(target.fileName))
         return;
 
@@ -43,8 +44,9 @@ void MainWindow::actSaveScreenshot()
 
 bool MainWindow::confirmReplacing(const QString &fileName)
 {
-    // The file dialog asked about the name as typed; the name with ".png" appended is another
-    // file, and the same question is asked for it, with No as the safe answer.
+    // The file dialog asked about the file it answered with; the name with ".png" appended, or
+    // with the dialog's own suffix taken off, is another file, and the same question is asked
+    // for it, with No as the safe answer.
     QMessageBox box(
         QMessageBox::Warning, tr("Save Screenshot..."),
         tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(fileName).fileName()),

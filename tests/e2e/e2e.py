@@ -412,7 +412,7 @@ class Session:
     def run(self):
         os.makedirs(self.out, exist_ok=True)
         for name in os.listdir(self.out):
-            if name.startswith(("e2e-board", "e2e-brädet")):
+            if name.startswith("e2e-"):
                 os.remove(os.path.join(self.out, name))
         self.runtime_dir = tempfile.mkdtemp(prefix="morvanta-e2e-")
         os.chmod(self.runtime_dir, 0o700)
@@ -650,17 +650,18 @@ class Session:
 
         self.quit_through_menu()
 
-    def save_windows(self, name, file_type):
-        """Saves through Record > Save Screenshot in the Windows file dialog: the name typed
-        without a suffix, and the type chosen in the dialog (0 JPEG, 1 PNG, 2 BMP), whose suffix
-        the dialog appends. Returns the file written."""
-        suffix = ("jpeg", "png", "bmp")[file_type]
-        written = os.path.join(self.out, f"{name}.{suffix}")
+    def save_windows(self, typed, file_type, written, answer=None):
+        """Saves through Record > Save Screenshot in the Windows file dialog: `typed` typed into
+        the name field, then the type chosen (0 JPEG, 1 PNG, 2 BMP). Without an answer, the
+        file `written` must be written and no question may follow; with one, the question
+        about replacing `written` must follow, and is answered with those keys. Returns the
+        path of `written`."""
+        path = os.path.join(self.out, written)
         before = self.visible_windows()
         self.open_menu_command(["Right", "Return"])
         try:
-            wait_for("the Save Screenshot dialog", lambda: self.visible_windows("Save Screenshot") - before,
-                     timeout=20)
+            dialogs = wait_for("the Save Screenshot dialog",
+                               lambda: self.visible_windows("Save Screenshot") - before, timeout=20)
         except Failure:
             self.screenshot("no-dialog")
             raise
@@ -669,27 +670,43 @@ class Session:
         # Shift+Home from its end, not with Ctrl+A.
         self.key("End")
         self.key("shift+Home")
-        windows_path = "Z:" + os.path.join(self.out, name).replace("/", "\\")
+        windows_path = "Z:" + os.path.join(self.out, typed).replace("/", "\\")
         # Letters beyond the keyboard's map are typed through a key that xdotool maps for each
         # one: slowly, so that Wine sees every new mapping.
         self.xdotool("type", "--delay", "30" if windows_path.isascii() else "150", windows_path)
-        # The file type list follows the name; Down steps to the next type.
+        # The file type list follows the name; Down steps to the next type, and Wine's dialog
+        # then puts that type's suffix on the name in the field.
         self.key("Tab")
         for _ in range(file_type):
             time.sleep(0.2)
             self.key("Down")
         time.sleep(0.3)
         self.key("Return")
-        wait_for(f"{written} to be written", lambda: os.path.exists(written) and os.path.getsize(written) > 0,
-                 timeout=20)
-        try:
-            wait_for("the dialog to close", lambda: not (self.visible_windows("Save Screenshot") - before),
+        if answer is None:
+            wait_for(f"{path} to be written", lambda: os.path.exists(path) and os.path.getsize(path) > 0,
                      timeout=20)
-        except Failure:
-            self.screenshot("dialog-open")
-            raise
+            try:
+                wait_for("the dialog to close", lambda: not (self.visible_windows("Save Screenshot") - before),
+                         timeout=20)
+            except Failure:
+                self.screenshot("dialog-open")
+                raise
+            time.sleep(0.5)
+            if self.visible_windows("Save Screenshot") - before:
+                raise Failure(f"saving {written} asked a question")
+            return path
+
+        def question():
+            return self.visible_windows("Save Screenshot") - before - dialogs
+        box = wait_for(f"the question about replacing {written}", question, timeout=20).pop()
+        # No window manager gives the box the focus: a click on its margin does.
+        left, top, _, _ = self.geometry(box)
+        self.click_screen(left + 4, top + 4)
+        time.sleep(0.3)
+        self.key(answer)
+        wait_for("the question to close", lambda: box not in self.visible_windows(), timeout=10)
         time.sleep(0.5)
-        return written
+        return path
 
     def run_windows(self, rows):
         """The Windows program: a piece, an arrow, Delete, and pictures saved through the Windows
@@ -721,19 +738,25 @@ class Session:
                                self.pixels(8) ** 2)
 
         side = self.pixels(450)
-        pictures = [("e2e-board", 1, b"\x89PNG"), ("e2e-board", 0, b"\xFF\xD8\xFF"),
-                    ("e2e-board", 2, b"BM"), ("e2e-brädet-åäö", 1, b"\x89PNG")]
-        for index, (name, file_type, magic) in enumerate(pictures):
-            written = self.save_windows(name, file_type)
+        # Typed names win over the suffix of the type chosen, JPEG first: Wine's dialog appends it
+        # to every other name, and Windows' to a name without a suffix of a known file type. A
+        # name without one gets ".png", as on Linux.
+        pictures = [("e2e-board", 1, "e2e-board.png", b"\x89PNG"),
+                    ("e2e-board.jpeg", 0, "e2e-board.jpeg", b"\xFF\xD8\xFF"),
+                    ("e2e-board.bmp", 0, "e2e-board.bmp", b"BM"),
+                    ("e2e-bare", 0, "e2e-bare.png", b"\x89PNG"),
+                    ("e2e-brädet-åäö.png", 0, "e2e-brädet-åäö.png", b"\x89PNG")]
+        for index, (typed, file_type, name, magic) in enumerate(pictures):
+            written = self.save_windows(typed, file_type, name)
             # The first save clears the selection of h1; the next ones find nothing selected.
             self.expect_lines(["Selection changed"] if index == 0 else [], f"saving {written}")
             with open(written, "rb") as f:
                 if not f.read(len(magic)) == magic:
-                    raise Failure(f"{written} is not of the type chosen")
+                    raise Failure(f"{written} is not of the type its name gives")
             saved = self.picture_file(written)
             if (saved.width, saved.height) != (side, side):
                 raise Failure(f"{written} is {saved.width} by {saved.height}, expected {side} by {side}")
-            if file_type == 0:
+            if magic == b"\xFF\xD8\xFF":
                 # JPEG is lossy: the board's colours, square by square, near enough.
                 for column in range(8):
                     for row in range(8):
@@ -743,6 +766,20 @@ class Session:
                             raise Failure(f"{written} shows {saved.at(x, y)} in square ({column}, {row})")
             else:
                 self.expect_view(self.screenshot(), saved, written)
+        # The dialog asked about the name with its suffix, which is not there; the editor asks
+        # about the typed one, which is, and No keeps it.
+        kept = os.path.join(self.out, "e2e-board.png")
+        with open(kept, "rb") as f:
+            kept_data = f.read()
+        self.save_windows("e2e-board.png", 0, "e2e-board.png", answer="Escape")
+        self.expect_lines([], "declining to replace e2e-board.png")
+        with open(kept, "rb") as f:
+            if f.read() != kept_data:
+                raise Failure("declining to replace e2e-board.png changed it")
+        doubled = [name for name in os.listdir(self.out)
+                   if re.search(r"\.(png|jpe?g|bmp)\.(png|jpeg|bmp)$", name, re.IGNORECASE)]
+        if doubled:
+            raise Failure(f"files with a suffix appended to the typed name: {doubled}")
         self.quit_through_menu()
 
     def quit_through_menu(self):

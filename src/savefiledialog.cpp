@@ -1,0 +1,48 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The name that the user typed into a save dialog, against the name the dialog answered.
+
+#include "savefiledialog.h"
+
+#include <QFileDialog>
+
+namespace SaveFileDialog {
+
+Choice getSaveFileName(QWidget *parent, const QString &caption, const QString &startPath,
+                       const QString &filter)
+{
+    if (std::optional<Choice> choice = systemSaveFileName(parent, caption, startPath, filter))
+        return *choice;
+    // Qt's dialogs, its own or the desktop's, answer with the name as typed, and ask about
+    // replacing that very file.
+    const QString fileName = QFileDialog::getSaveFileName(parent, caption, startPath, filter);
+    return {fileName, fileName};
+}
+
+QString nameAsTyped(const QString &dialogAnswer, const QString &typedText)
+{
+    // The name field may hold a path, relative or not, with either of Windows' separators: the
+    // dialog answers in the folder it names, so only the last part is compared.
+    QString typed = typedText.trimmed();
+    typed.replace(u'\\', u'/');
+    typed.remove(0, typed.lastIndexOf(u'/') + 1);
+    // Windows' dialog takes a name in quotes as it stands.
+    if (typed.size() > 1 && typed.startsWith(u'"') && typed.endsWith(u'"'))
+        typed = typed.mid(1, typed.size() - 2);
+    if (typed.isEmpty())
+        return dialogAnswer;
+
+    const qsizetype folderEnd = dialogAnswer.lastIndexOf(u'/') + 1;
+    const QStringView answered = QStringView(dialogAnswer).mid(folderEnd);
+    const QStringView appended = answered.mid(typed.size());
+    // Windows compares names without regard to case, and may answer with the case of a file
+    // that is already there.
+    if (!answered.startsWith(typed, Qt::CaseInsensitive) || appended.size() < 2 ||
+        appended.front() != u'.' || appended.mid(1).contains(u'.'))
+        return dialogAnswer;
+    return dialogAnswer.left(folderEnd) + typed;
+}
+
+} // namespace SaveFileDialog

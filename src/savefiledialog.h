@@ -1,0 +1,42 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#ifndef SAVEFILEDIALOG_H
+#define SAVEFILEDIALOG_H
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// Asking the user for the name of a file to write, in the dialog of the platform.
+namespace SaveFileDialog {
+
+struct Choice
+{
+    QString fileName; // the name the user gave, in the folder they chose; empty if they cancelled
+    QString confirmedFileName; // the file whose replacement the dialog itself asked about, had it
+                               // existed; another name only where the dialog's answer had a
+                               // suffix of its own that was taken off again
+};
+
+// Like QFileDialog::getSaveFileName. On Windows the system's dialog appends the chosen type's
+// suffix to some typed names, and Wine's to all of them; there the name as typed wins.
+Choice getSaveFileName(QWidget *parent, const QString &caption, const QString &startPath,
+                       const QString &filter);
+
+// The system's own dialog, where the program shows it itself rather than through Qt (Windows);
+// no answer where it does not, and Qt's dialog is shown instead.
+std::optional<Choice> systemSaveFileName(QWidget *parent, const QString &caption,
+                                         const QString &startPath, const QString &filter);
+
+// The dialog's answer with one suffix that the dialog appended to the typed text taken off
+// again; any other answer unchanged. The answer's folders are separated by '/'; the typed text
+// may use '\\' too.
+QString nameAsTyped(const QString &dialogAnswer, const QString &typedText);
+
+} // namespace SaveFileDialog
+
+#endif // SAVEFILEDIALOG_H
