@@ -766,6 +766,18 @@ class Session:
                             raise Failure(f"{written} shows {saved.at(x, y)} in square ({column}, {row})")
             else:
                 self.expect_view(self.screenshot(), saved, written)
+        # Escape cancels the dialog: nothing is written, nothing asked.
+        before = self.visible_windows()
+        self.open_menu_command(["Right", "Return"])
+        dialogs = wait_for("the Save Screenshot dialog",
+                           lambda: self.visible_windows("Save Screenshot") - before, timeout=20)
+        time.sleep(1)
+        self.key("Escape")
+        wait_for("the cancelled dialog to close", lambda: not (self.visible_windows() & dialogs), timeout=20)
+        time.sleep(0.5)
+        if self.visible_windows("Save Screenshot") - before:
+            raise Failure("cancelling the Save Screenshot dialog opened another window")
+        self.expect_lines([], "cancelling the Save Screenshot dialog")
         # The dialog asked about the name with its suffix, which is not there; the editor asks
         # about the typed one, which is, and No keeps it.
         kept = os.path.join(self.out, "e2e-board.png")
