@@ -368,17 +368,7 @@ class Session:
         """Saves through Record > Save Screenshot, typing the name. With an answer, a question
         must follow the dialog, and is answered with those keys; without, none may come."""
         path = os.path.join(self.out, name)
-        before = self.visible_windows()
-        # Right opens the Record menu with its first command, Save Screenshot, active.
-        self.open_menu_command(["Right", "Return"])
-
-        def dialog():
-            return self.visible_windows("Save Screenshot") - before
-        try:
-            dialogs = wait_for("the Save Screenshot dialog", dialog, timeout=10)
-        except Failure:
-            self.screenshot("no-dialog")
-            raise
+        before, dialogs = self.open_save_dialog(timeout=10)
         time.sleep(0.5)
         self.xdotool("key", "--clearmodifiers", "ctrl+a")
         self.xdotool("type", "--delay", "20", path)
@@ -391,10 +381,27 @@ class Session:
             if self.visible_windows("Save Screenshot") - before:
                 raise Failure(f"saving {name} asked a question")
             return written
+        self.answer_question(before | dialogs, f"{name}.png", answer, timeout=10)
+        return path + ".png"
 
-        def question():
-            return self.visible_windows("Save Screenshot") - before - dialogs
-        box = wait_for(f"the question about replacing {name}.png", question, timeout=10).pop()
+    def open_save_dialog(self, timeout):
+        """Opens Record > Save Screenshot. Returns the windows that were there before and the
+        dialog's."""
+        before = self.visible_windows()
+        # Right opens the Record menu with its first command, Save Screenshot, active.
+        self.open_menu_command(["Right", "Return"])
+        try:
+            dialogs = wait_for("the Save Screenshot dialog",
+                               lambda: self.visible_windows("Save Screenshot") - before, timeout=timeout)
+        except Failure:
+            self.screenshot("no-dialog")
+            raise
+        return before, dialogs
+
+    def answer_question(self, seen, name, answer, timeout):
+        """Answers the question about replacing `name`, a window not among `seen`, with keys."""
+        box = wait_for(f"the question about replacing {name}",
+                       lambda: self.visible_windows("Save Screenshot") - seen, timeout=timeout).pop()
         # No window manager gives the box the focus: a click on its margin does.
         left, top, _, _ = self.geometry(box)
         self.click_screen(left + 4, top + 4)
@@ -402,7 +409,6 @@ class Session:
         self.key(answer)
         wait_for("the question to close", lambda: box not in self.visible_windows(), timeout=10)
         time.sleep(0.3)
-        return path + ".png"
 
     def picture_file(self, path):
         data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True, timeout=20,
@@ -657,14 +663,7 @@ class Session:
         about replacing `written` must follow, and is answered with those keys. Returns the
         path of `written`."""
         path = os.path.join(self.out, written)
-        before = self.visible_windows()
-        self.open_menu_command(["Right", "Return"])
-        try:
-            dialogs = wait_for("the Save Screenshot dialog",
-                               lambda: self.visible_windows("Save Screenshot") - before, timeout=20)
-        except Failure:
-            self.screenshot("no-dialog")
-            raise
+        before, dialogs = self.open_save_dialog(timeout=20)
         time.sleep(1)
         # The name field proposes the last name: Windows' edit field selects it all with
         # Shift+Home from its end, not with Ctrl+A.
@@ -695,17 +694,7 @@ class Session:
             if self.visible_windows("Save Screenshot") - before:
                 raise Failure(f"saving {written} asked a question")
             return path
-
-        def question():
-            return self.visible_windows("Save Screenshot") - before - dialogs
-        box = wait_for(f"the question about replacing {written}", question, timeout=20).pop()
-        # No window manager gives the box the focus: a click on its margin does.
-        left, top, _, _ = self.geometry(box)
-        self.click_screen(left + 4, top + 4)
-        time.sleep(0.3)
-        self.key(answer)
-        wait_for("the question to close", lambda: box not in self.visible_windows(), timeout=10)
-        time.sleep(0.5)
+        self.answer_question(before | dialogs, written, answer, timeout=20)
         return path
 
     def run_windows(self, rows):
@@ -767,10 +756,7 @@ class Session:
             else:
                 self.expect_view(self.screenshot(), saved, written)
         # Escape cancels the dialog: nothing is written, nothing asked.
-        before = self.visible_windows()
-        self.open_menu_command(["Right", "Return"])
-        dialogs = wait_for("the Save Screenshot dialog",
-                           lambda: self.visible_windows("Save Screenshot") - before, timeout=20)
+        before, dialogs = self.open_save_dialog(timeout=20)
         time.sleep(1)
         self.key("Escape")
         wait_for("the cancelled dialog to close", lambda: not (self.visible_windows() & dialogs), timeout=20)
