@@ -79,8 +79,6 @@ public:
     }
 };
 
-std::wstring wide(const QString &text) { return text.toStdWString(); }
-
 // "JPEG Image (*.jpeg);;PNG Image (*.png)" as the dialog's types: each entry's text as shown,
 // and the patterns in its parentheses joined by ';'.
 struct FileTypes
@@ -98,8 +96,8 @@ void fillFileTypes(FileTypes &types, const QString &filter)
         const qsizetype open = patterns.lastIndexOf(u'(');
         if (open >= 0 && patterns.endsWith(u')'))
             patterns = patterns.mid(open + 1, patterns.size() - open - 2);
-        types.texts.push_back(wide(entry.trimmed()));
-        types.texts.push_back(wide(patterns.split(spaces, Qt::SkipEmptyParts).join(u';')));
+        types.texts.push_back(entry.trimmed().toStdWString());
+        types.texts.push_back(patterns.split(spaces, Qt::SkipEmptyParts).join(u';').toStdWString());
     }
     // Pointers into the strings are taken only once all of them are in place.
     for (size_t i = 0; i + 1 < types.texts.size(); i += 2)
@@ -141,7 +139,7 @@ std::optional<Choice> systemSaveFileName(QWidget *parent, const QString &caption
     dialog->GetOptions(&options);
     dialog->SetOptions(options | FOS_PATHMUSTEXIST | FOS_NOREADONLYRETURN | FOS_OVERWRITEPROMPT |
                        FOS_FORCEFILESYSTEM);
-    dialog->SetTitle(wide(caption).c_str());
+    dialog->SetTitle(caption.toStdWString().c_str());
     FileTypes types;
     fillFileTypes(types, filter);
     if (!types.specs.empty()) {
@@ -153,12 +151,13 @@ std::optional<Choice> systemSaveFileName(QWidget *parent, const QString &caption
     // no path at all means the current folder.
     const QFileInfo start(startPath.isEmpty() ? QDir::currentPath() : startPath);
     const QString folder = start.isDir() ? start.absoluteFilePath() : start.absolutePath();
+    const std::wstring nativeFolder = QDir::toNativeSeparators(folder).toStdWString();
     ComPtr<IShellItem> folderItem;
-    if (SUCCEEDED(SHCreateItemFromParsingName(wide(QDir::toNativeSeparators(folder)).c_str(),
-                                              nullptr, IID_PPV_ARGS(&folderItem))))
+    if (SUCCEEDED(
+            SHCreateItemFromParsingName(nativeFolder.c_str(), nullptr, IID_PPV_ARGS(&folderItem))))
         dialog->SetFolder(folderItem.Get());
     if (!start.isDir())
-        dialog->SetFileName(wide(start.fileName()).c_str());
+        dialog->SetFileName(start.fileName().toStdWString().c_str());
 
     NameFieldRecorder recorder;
     DWORD cookie = 0;
