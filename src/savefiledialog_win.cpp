@@ -92,11 +92,12 @@ void fillFileTypes(FileTypes &types, const QString &filter)
     const QStringList entries = filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
     for (const QString &entry : entries) {
-        QString patterns = entry.trimmed();
-        const qsizetype open = patterns.lastIndexOf(u'(');
-        if (open >= 0 && patterns.endsWith(u')'))
-            patterns = patterns.mid(open + 1, patterns.size() - open - 2);
-        types.texts.push_back(entry.trimmed().toStdWString());
+        const QString text = entry.trimmed();
+        QString patterns = text;
+        const qsizetype open = text.lastIndexOf(u'(');
+        if (open >= 0 && text.endsWith(u')'))
+            patterns = text.mid(open + 1, text.size() - open - 2);
+        types.texts.push_back(text.toStdWString());
         types.texts.push_back(patterns.split(spaces, Qt::SkipEmptyParts).join(u';').toStdWString());
     }
     // Pointers into the strings are taken only once all of them are in place.

@@ -142,22 +142,17 @@ class Session:
     def env(self):
         env = {k: v for k, v in os.environ.items()
                if k not in ("WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "QT_QPA_PLATFORMTHEME",
-                            "QT_QPA_PLATFORM", "SESSION_MANAGER")}
+                            "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "SESSION_MANAGER")}
         env["DISPLAY"] = self.display
+        env["QT_FORCE_STDERR_LOGGING"] = "1"
+        env["XDG_RUNTIME_DIR"] = self.runtime_dir
         if self.args.wine:
             # The windows platform plugin, at Wine's desktop DPI; no scale factor of Qt's own.
             env["WINEPREFIX"] = os.path.abspath(self.args.wine)
-            env.pop("QT_QPA_PLATFORM", None)
-            env.pop("QT_SCALE_FACTOR", None)
-            env["QT_FORCE_STDERR_LOGGING"] = "1"
-            env["XDG_RUNTIME_DIR"] = self.runtime_dir
-            return env
-        env["QT_QPA_PLATFORM"] = "xcb"
-        env["QT_FORCE_STDERR_LOGGING"] = "1"
-        env["XDG_RUNTIME_DIR"] = self.runtime_dir
-        env.pop("QT_SCALE_FACTOR", None)
-        if self.scale != 1:
-            env["QT_SCALE_FACTOR"] = str(self.scale)
+        else:
+            env["QT_QPA_PLATFORM"] = "xcb"
+            if self.scale != 1:
+                env["QT_SCALE_FACTOR"] = str(self.scale)
         return env
 
     def start_editor(self):
