@@ -13,6 +13,7 @@
 
 #include "board.h"
 #include "chessboardscene.h"
+#include "savefiledialog.h"
 
 namespace {
 
@@ -34,6 +35,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     sTile = nullptr;
     sPiece = nullptr;
     sArrow = nullptr;
+
+    // The first screenshot dialog opens in the current folder, except in a folder of installed
+    // programs, where the user may not create the file.
+    if (const QString folder = SaveFileDialog::firstFolder(); !folder.isEmpty())
+        screenshotDir.setPath(folder);
 
     tiles = QList<Tile>(Board::TileCount);
     arrows = QList<QList<TileArrows>>(Board::Columns, QList<TileArrows>(Board::Rows));

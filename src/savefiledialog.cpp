@@ -6,7 +6,9 @@
 
 #include "savefiledialog.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QStandardPaths>
 
 namespace SaveFileDialog {
 
@@ -43,6 +45,35 @@ QString nameAsTyped(const QString &dialogAnswer, const QString &typedText)
         appended.front() != u'.' || appended.mid(1).contains(u'.'))
         return dialogAnswer;
     return dialogAnswer.left(folderEnd) + typed;
+}
+
+QString firstFolder()
+{
+    const QStringList folders = programFolders();
+    if (folders.isEmpty())
+        return {};
+    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (pictures.isEmpty())
+        pictures = QDir::homePath();
+    return firstFolderFor(QDir::currentPath(), folders, pictures);
+}
+
+QString firstFolderFor(const QString &current, const QStringList &programFolders,
+                       const QString &pictures)
+{
+    // Windows' separators either way, wherever the rule is tested.
+    const auto clean = [](QString path) { return QDir::cleanPath(path.replace(u'\\', u'/')); };
+    const QString folder = clean(current);
+    for (const QString &programs : programFolders) {
+        const QString root = clean(programs);
+        if (root.isEmpty())
+            continue;
+        // Windows' paths ignore case. "C:/Program Files Extra" is not inside "C:/Program Files".
+        if (folder.compare(root, Qt::CaseInsensitive) == 0 ||
+            folder.startsWith(root + u'/', Qt::CaseInsensitive))
+            return pictures;
+    }
+    return {};
 }
 
 } // namespace SaveFileDialog

@@ -6,6 +6,7 @@
 #define SAVEFILEDIALOG_H
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -36,6 +37,21 @@ std::optional<Choice> systemSaveFileName(QWidget *parent, const QString &caption
 // again; any other answer unchanged. The answer's folders are separated by '/'; the typed text
 // may use '\\' too.
 QString nameAsTyped(const QString &dialogAnswer, const QString &typedText);
+
+// The folder the first dialog opens in: empty for the current folder, where the user started the
+// editor; but where that is a folder of installed programs, which users may not write to (an
+// editor started from its Start menu shortcut runs in its own folder under Program Files), the
+// user's Pictures folder.
+QString firstFolder();
+
+// The rule of firstFolder(): `pictures` when `current` lies in one of `programFolders`, compared
+// as Windows compares paths; else empty.
+QString firstFolderFor(const QString &current, const QStringList &programFolders,
+                       const QString &pictures);
+
+// The folders that hold installed programs: Program Files on Windows; none elsewhere, where the
+// current folder is always the first one.
+QStringList programFolders();
 
 } // namespace SaveFileDialog
 

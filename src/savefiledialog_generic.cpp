@@ -14,4 +14,6 @@ std::optional<Choice> systemSaveFileName(QWidget *, const QString &, const QStri
     return std::nullopt;
 }
 
+QStringList programFolders() { return {}; }
+
 } // namespace SaveFileDialog

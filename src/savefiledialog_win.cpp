@@ -26,6 +26,8 @@
 
 #include <windows.h>
 
+#include <knownfolders.h>
+#include <shlobj.h>
 #include <shobjidl.h>
 #include <wrl/client.h>
 
@@ -115,9 +117,32 @@ QString filePath(IShellItem *item)
     return result;
 }
 
+QString knownFolder(REFKNOWNFOLDERID id)
+{
+    PWSTR path = nullptr;
+    QString result;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path)) && path)
+        result = QDir::fromNativeSeparators(QString::fromWCharArray(path));
+    CoTaskMemFree(path);
+    return result;
+}
+
 } // namespace
 
 namespace SaveFileDialog {
+
+QStringList programFolders()
+{
+    // The 64-bit and the 32-bit Program Files; a 64-bit program's FOLDERID_ProgramFiles is the
+    // first.
+    QStringList folders;
+    for (const QString &folder :
+         {knownFolder(FOLDERID_ProgramFiles), knownFolder(FOLDERID_ProgramFilesX86)}) {
+        if (!folder.isEmpty())
+            folders.append(folder);
+    }
+    return folders;
+}
 
 std::optional<Choice> systemSaveFileName(QWidget *parent, const QString &caption,
                                          const QString &startPath, const QString &filter)

@@ -2,7 +2,8 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The name typed into a save dialog wins over a suffix that the dialog appended to it.
+// The name typed into a save dialog wins over a suffix that the dialog appended to it; the first
+// dialog opens where the user can write.
 
 #include "savefiledialog.h"
 
@@ -15,6 +16,8 @@ class TestSaveFileDialog : public QObject
 private slots:
     void nameAsTyped_data();
     void nameAsTyped();
+    void firstFolder_data();
+    void firstFolder();
 };
 
 void TestSaveFileDialog::nameAsTyped_data()
@@ -48,6 +51,8 @@ void TestSaveFileDialog::nameAsTyped_data()
         // Nothing appended, or not one suffix appended to the typed name: the answer stands.
         {"as typed", "C:/d/board.png", "board.png", "C:/d/board.png"},
         {"in quotes", "C:/d/board.gif", "\"board.gif\"", "C:/d/board.gif"},
+        // A name in quotes is the name without them, should a dialog append to it all the same.
+        {"in quotes, suffix appended", "C:/d/board.png.jpeg", "\"board.png\"", "C:/d/board.png"},
         {"nothing recorded", "C:/d/board.png.jpeg", "", "C:/d/board.png.jpeg"},
         {"another file", "C:/d/other.jpeg", "board", "C:/d/other.jpeg"},
         {"longer name", "C:/d/boards.jpeg", "board", "C:/d/boards.jpeg"},
@@ -69,6 +74,47 @@ void TestSaveFileDialog::nameAsTyped()
     QFETCH(QString, expected);
 
     QCOMPARE(SaveFileDialog::nameAsTyped(answer, typed), expected);
+}
+
+void TestSaveFileDialog::firstFolder_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("expected");
+
+    const QString pictures = QStringLiteral("C:/Users/ann/Pictures");
+    // clang-format off
+    const struct { const char *tag; const char *current; bool pictures; } cases[] = {
+        // Started from the Start menu: the program's own folder, which the user cannot write.
+        {"installed", "C:/Program Files/Morvanta", true},
+        {"in another case", "c:\\program files\\morvanta", true},
+        {"32-bit programs", "C:/Program Files (x86)/Tool", true},
+        {"Program Files itself", "C:/Program Files", true},
+        {"trailing separator", "C:/Program Files/Morvanta/", true},
+        // Started where the user chose: the current folder, as anywhere else.
+        {"unpacked zip", "C:/Users/ann/Downloads/Morvanta-0.1.0-win64", false},
+        {"a terminal", "D:/diagrams", false},
+        {"a folder named alike", "C:/Program Files Extra/Morvanta", false},
+        {"Program Files elsewhere", "D:/Program Files/Morvanta", false},
+    };
+    // clang-format on
+    for (const auto &c : cases) {
+        QTest::newRow(c.tag) << QString::fromUtf8(c.current) << (c.pictures ? pictures : QString());
+    }
+}
+
+void TestSaveFileDialog::firstFolder()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, expected);
+
+    const QStringList programFolders = {QStringLiteral("C:/Program Files"),
+                                        QStringLiteral("C:\\Program Files (x86)")};
+    QCOMPARE(SaveFileDialog::firstFolderFor(current, programFolders,
+                                            QStringLiteral("C:/Users/ann/Pictures")),
+             expected);
+    // Without folders of installed programs, as away from Windows, the current folder it is.
+    QCOMPARE(SaveFileDialog::firstFolderFor(current, {}, QStringLiteral("C:/Users/ann/Pictures")),
+             QString());
 }
 
 QTEST_APPLESS_MAIN(TestSaveFileDialog)
