@@ -12,6 +12,11 @@
 #
 # Only what the editor and its tests use is built: Core, Gui, Widgets, Test; the windows and
 # offscreen platform plugins, the Windows styles; PNG, JPEG and BMP, from Qt's bundled libraries.
+#
+# PREFIX/source keeps what the Windows release owes its recipients: the source package as
+# fetched, this script and the toolchain file with the options it was built with, the summary of
+# the configuration, and which third-party code went into each DLL under which licence
+# (components.json, with the licence texts in licenses/).
 set -euo pipefail
 
 prefix=${1:?usage: $0 PREFIX}
@@ -19,7 +24,10 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 toolchain=$here/cmake/mingw-w64-x86_64.cmake
 
 if [ -f "$prefix/.complete" ]; then
-    exit 0
+    [ -f "$prefix/source/components.json" ] && exit 0
+    # The release needs the build's record of its source and licences, which older builds lack.
+    echo "Qt for Windows in $prefix has no record of its source and licences: building it anew."
+    rm -rf "$prefix"
 fi
 
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
@@ -33,6 +41,10 @@ work=$prefix.work
 build_and_install() {
     cmake --build "$work/build" --parallel "$jobs"
     cmake --install "$work/build"
+    # Which of the third-party code in Qt's source the build compiled in, and under which
+    # licences: the release ships their notices.
+    python3 "$here/tools/qt-components.py" "$work/build" "$(find "$work/src" -mindepth 1 -maxdepth 1 \
+        -type d -name 'qt6-base-*' | head -n 1)" "$prefix/source/components.json"
     touch "$prefix/.complete"
     rm -rf "$work"
     echo "Qt for Windows is in $prefix."
@@ -73,6 +85,13 @@ apt-get "${apt_options[@]}" -qq update
 source_dir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
 [ -n "$source_dir" ] || { echo "The qt6-base source package did not unpack." >&2; exit 1; }
 
+# The source a recipient of the Windows release is owed: the source package as fetched, and this
+# script with the toolchain file, which hold the options it was built with.
+mkdir -p "$prefix/source"
+find "$work/src" -maxdepth 1 -type f \( -name '*.dsc' -o -name '*.tar.*' \) \
+    -exec cp {} "$prefix/source/" \;
+cp "$0" "$toolchain" "$prefix/source/"
+
 # Debian's source leaves out Qt's bundled WinTab header, so tablet events are off; with OpenGL
 # off, the dynamic OpenGL loader must be off too or the windows platform plugin does not build.
 cmake -G Ninja -S "$source_dir" -B "$work/build" \
@@ -107,5 +126,6 @@ cmake -G Ninja -S "$source_dir" -B "$work/build" \
     -DFEATURE_jpeg=ON \
     -DFEATURE_gif=OFF \
     -DFEATURE_ico=OFF
+cp "$work/build/config.summary" "$prefix/source/"
 
 build_and_install
