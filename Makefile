@@ -12,7 +12,9 @@
 # make check-memory  the memory checks alone
 # make windows          the Windows program, cross-built with MinGW-w64, in build-windows/; the
 #                       first run builds Qt for Windows once, into a cache folder (about an hour)
-# make package-windows  the Windows installer and zip, build-windows/Morvanta-<version>-win64.*
+# make package-windows  the Windows installer and zip, build-windows/Morvanta-<version>-win64.*,
+#                       and the source they owe, Morvanta-<version>-win64-source.tar.xz; signed
+#                       when MORVANTA_SIGN_PKCS12 names a certificate (README, Windows)
 # make test-windows     the test suites built for Windows and run under Wine, then the Windows
 #                       program and its installer under Wine in a virtual X server
 # make images regenerate the piece images in resources/ from DejaVu Sans
@@ -33,7 +35,7 @@ TEST_PACKAGES := $(PACKAGE_PACKAGES) python3 xvfb xdotool x11-utils imagemagick 
 
 WINDOWS_PACKAGES := make cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev dpkg-dev perl \
     g++-mingw-w64-x86-64-posix wine wine64 nsis python3 xvfb xauth xdotool x11-utils imagemagick \
-    fonts-dejavu-core
+    fonts-dejavu-core osslsigncode openssl xz-utils
 # Qt for Windows, at the version of the host's Qt, whose tools the cross build runs. Looked up when
 # used, after the packages are there.
 WINDOWS_QT = $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/morvanta/qt-$(shell dpkg-query -W \
@@ -119,7 +121,8 @@ windows: windows-qt
 
 package-windows: windows
 	@cmake --build --preset package-windows
-	@ls build-windows/Morvanta-*-win64.exe build-windows/Morvanta-*-win64.zip
+	@ls build-windows/Morvanta-*-win64.exe build-windows/Morvanta-*-win64.zip \
+	    build-windows/Morvanta-*-win64-source.tar.xz
 
 # The Windows build has no window of its own to show under the offscreen platform, but Wine
 # wants an X server for its desktop: the suites run in a virtual one.

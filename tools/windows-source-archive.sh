@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Morvanta developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# Writes the source of the Windows release, published beside its installer: Morvanta's tree as
+# built, and the Qt that the release ships, as Debian's qt6-base source package was fetched, with
+# the script and toolchain file that built it for Windows and the summary of its configuration.
+#
+# usage: tools/windows-source-archive.sh OUTPUT.tar.xz QT_RECORD_DIR VERSION
+#
+# QT_RECORD_DIR is the source folder that tools/build-qt-windows.sh keeps in the Qt build's cache.
+set -euo pipefail
+
+output=${1:?usage: $0 OUTPUT.tar.xz QT_RECORD_DIR VERSION}
+record=${2:?usage: $0 OUTPUT.tar.xz QT_RECORD_DIR VERSION}
+version=${3:?usage: $0 OUTPUT.tar.xz QT_RECORD_DIR VERSION}
+here=$(cd "$(dirname "$0")/.." && pwd)
+top=$(basename "${output%.tar.xz}")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/$top/qt6-base"
+
+# Morvanta as built: the commit, with any change in the working tree that git tracks.
+if git -C "$here" rev-parse --git-dir >/dev/null 2>&1; then
+    tree=$(git -C "$here" stash create)
+    git -C "$here" archive --format=tar --prefix="morvanta-$version/" "${tree:-HEAD}" |
+        tar -x -C "$work/$top"
+else
+    # A tree unpacked from an archive like this one: its files, without build folders.
+    name=$(basename "$here")
+    tar -c -C "$here/.." --exclude="$name/build*" --transform "s,^$name,morvanta-$version," "$name" |
+        tar -x -C "$work/$top"
+fi
+
+shopt -s nullglob
+qt_files=("$record"/*.dsc "$record"/*.tar.* "$record"/build-qt-windows.sh \
+    "$record"/*.cmake "$record"/config.summary)
+[ -n "$(echo "$record"/*.orig.tar.*)" ] || { echo "No Qt source tarball in $record" >&2; exit 1; }
+cp "${qt_files[@]}" "$work/$top/qt6-base/"
+dsc=$(basename "$record"/*.dsc)
+
+cat >"$work/$top/README.txt" <<TEXT
+The source of Morvanta $version for Windows
+===========================================
+
+morvanta-$version/
+    Morvanta's source, as the release was built from it. Its README says how to build it;
+    "make package-windows" builds the Windows installer and zip.
+
+qt6-base/
+    The source of the Qt libraries and plugins that the release ships: Debian's qt6-base source
+    package, as it was fetched ($dsc with its tarballs; unpack it with
+    "dpkg-source -x $dsc", which applies Debian's patches). Qt was built from it for Windows
+    by build-qt-windows.sh, with the configure options it names and the toolchain file
+    mingw-w64-x86_64.cmake, using Debian's MinGW-w64 compiler; config.summary is the summary
+    of that configuration.
+TEXT
+
+tar -c -C "$work" --owner=0 --group=0 --sort=name "$top" | xz -T0 -6 >"$output.part"
+mv -f "$output.part" "$output"
+echo "Wrote $output"
