@@ -155,9 +155,10 @@ class Session:
                 env["QT_SCALE_FACTOR"] = str(self.scale)
         return env
 
-    def start_editor(self):
+    def start_editor(self, command=None):
+        """Starts the binary, or the command given (under Wine, a Windows command line)."""
         self.errors = open(self.errors_path, "w")
-        command = [os.path.abspath(self.args.binary)]
+        command = list(command or [os.path.abspath(self.args.binary)])
         if self.args.wine:
             command.insert(0, WINE_RUN)
             # Wine's desktop DPI is Windows' display scale: 144 is 150%.
@@ -769,6 +770,23 @@ class Session:
         with open(kept, "rb") as f:
             if f.read() != kept_data:
                 raise Failure("declining to replace e2e-board.png changed it")
+        # The dialog's own question: the name of a file that is there, with the chosen type's own
+        # suffix, which no dialog appends to. No keeps the file and goes back to the dialog, which
+        # Escape then cancels: nothing is written.
+        before = self.visible_windows()
+        self.save_windows("e2e-board.png", 1, "e2e-board.png", answer="n")
+        dialogs = self.visible_windows("Save Screenshot") - before
+        if not dialogs:
+            raise Failure("answering No to the dialog's question closed the dialog")
+        left, top, _, _ = self.geometry(next(iter(dialogs)))
+        self.click_screen(left + 4, top + 4)
+        self.key("Escape")
+        wait_for("the dialog to close", lambda: not (self.visible_windows() & dialogs), timeout=20)
+        time.sleep(0.5)
+        self.expect_lines([], "declining the dialog's question about e2e-board.png")
+        with open(kept, "rb") as f:
+            if f.read() != kept_data:
+                raise Failure("declining the dialog's question about e2e-board.png changed it")
         doubled = [name for name in os.listdir(self.out)
                    if re.search(r"\.(png|jpe?g|bmp)\.(png|jpeg|bmp)$", name, re.IGNORECASE)]
         if doubled:

@@ -6,27 +6,39 @@
 
 """The Windows installer under Wine, in a prefix of its own, as a user's machine would take it.
 
-Installs silently (/S), checks the program folder under Program Files, the Start menu shortcut
-and the entry in the list of installed programs, starts the installed editor in a virtual X
-server and clicks its board, then uninstalls silently and checks that nothing of the program is
-left: no file that the install added, no shortcut, no entry.
+Installs an older version silently (/S), built from the same tree with CPack under another
+version number and with a file the new version does not ship; then the new version over it,
+which must leave one entry in the list of installed programs and only its own files. Checks the
+program folder under Program Files, the Start menu, and the entry. Starts the installed editor
+through its Start menu shortcut in a virtual X server: its first save dialog opens in the user's
+Pictures folder. While it runs, neither the installer nor the uninstaller may touch its files:
+silently, both stop with a non-zero exit code. Then uninstalls silently and checks that nothing of
+the program is left: no file that the install added, no shortcut, no entry.
 
-    installer.py --installer build-windows/Morvanta-0.1.0-win64.exe --out build-windows/e2e/installer
+    installer.py --installer build-windows/Morvanta-0.1.0-win64.exe \\
+        --cpack-config build-windows/CPackConfig.cmake --out build-windows/e2e/installer
 """
 
 import argparse
+import glob
+import hashlib
 import os
+import re
 import shutil
 import subprocess
 import sys
 import time
+import zipfile
 
 import e2e
 from e2e import Failure, WINE_RUN, run, wait_for
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvanta"
-# What Wine itself writes as programs run: its own folder, and temporary files.
-WINE_CHURN = ("windows/", "users/root/Temp/", "users/root/AppData/Local/Temp/")
+# What Wine itself writes as programs run: its own folder, temporary files, the user's folders.
+WINE_CHURN = ("windows/", "users/")
+OLD_VERSION = "0.0.1"
+# What the installer and the uninstaller exit with when the editor is running.
+EXIT_EDITOR_RUNNING = 2
 
 
 def files_under(folder):
@@ -41,9 +53,42 @@ def files_under(folder):
     return found
 
 
+def contents(folder):
+    """Every file under the folder with a digest of its bytes."""
+    result = {}
+    for root, _, files in os.walk(folder):
+        for name in files:
+            path = os.path.join(root, name)
+            with open(path, "rb") as f:
+                result[os.path.relpath(path, folder)] = hashlib.sha256(f.read()).hexdigest()
+    return result
+
+
+def zip_contents(path):
+    """The files of the zip's program folder with digests of their bytes, as contents() gives."""
+    with zipfile.ZipFile(path) as archive:
+        return {name.split("/", 1)[1]: hashlib.sha256(archive.read(name)).hexdigest()
+                for name in archive.namelist() if not name.endswith("/")}
+
+
+def build_old_installer(cpack_config, out):
+    """The same program as version 0.0.1, with a file of its own that later versions dropped."""
+    extra = os.path.join(out, "old-only")
+    os.makedirs(extra)
+    with open(os.path.join(extra, "dropped-in-0.1.txt"), "w") as f:
+        f.write("shipped by 0.0.1 only\n")
+    name = f"Morvanta-{OLD_VERSION}-win64"
+    subprocess.run(["cpack", "--config", cpack_config, "-G", "NSIS", "-B", os.path.join(out, "cpack"),
+                    "-D", f"CPACK_PACKAGE_VERSION={OLD_VERSION}", "-D", f"CPACK_PACKAGE_FILE_NAME={name}",
+                    "-D", f"CPACK_INSTALLED_DIRECTORIES={extra};."],
+                   check=True, capture_output=True, timeout=600)
+    return os.path.join(out, "cpack", name + ".exe")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--installer", required=True)
+    parser.add_argument("--cpack-config", required=True, help="the build's CPackConfig.cmake")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     out = os.path.abspath(args.out)
@@ -52,55 +97,134 @@ def main():
     prefix = os.path.join(out, "prefix")
     drive_c = os.path.join(prefix, "drive_c")
     folder = os.path.join(drive_c, "Program Files", "Morvanta")
-    shortcut = os.path.join(drive_c, "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs",
-                            "Morvanta", "Morvanta.lnk")
+    start_menu = os.path.join(drive_c, "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs")
+    shortcut = os.path.join(start_menu, "Morvanta.lnk")
+    uninstaller = "C:\\Program Files\\Morvanta\\Uninstall.exe"
 
     session = e2e.Session(argparse.Namespace(binary=os.path.join(folder, "morvanta.exe"),
                                              out=os.path.join(out, "run"), wine=prefix, scale=1,
                                              docs=None, resources=None))
 
+    def wine(*command, timeout=300):
+        return subprocess.run([WINE_RUN, *command], env=session.env(), capture_output=True, text=True,
+                              timeout=timeout)
+
+    def install(installer, what):
+        result = wine(os.path.abspath(installer), "/S")
+        if result.returncode != 0:
+            raise Failure(f"installing {what} failed with exit code {result.returncode}")
+
+    def entry():
+        return run([WINE_RUN, "reg", "query", UNINSTALL_KEY], session.env(), timeout=60)
+
     def check():
         os.makedirs(session.out)
         session.runtime_dir = os.path.join(out, "runtime")
         os.makedirs(session.runtime_dir, mode=0o700)
+        old_installer = build_old_installer(os.path.abspath(args.cpack_config), out)
         session.start_xvfb()
-        env = session.env()
-        run([WINE_RUN, "--prepare"], env, timeout=300)
+        run([WINE_RUN, "--prepare"], session.env(), timeout=300)
         before = files_under(drive_c)
 
-        run([WINE_RUN, os.path.abspath(args.installer), "/S"], env, timeout=300)
+        # The old version, then the new one over it.
+        install(old_installer, OLD_VERSION)
+        if not os.path.exists(os.path.join(folder, "dropped-in-0.1.txt")):
+            raise Failure(f"the {OLD_VERSION} installer did not install its own file")
+        if not re.search(rf"DisplayVersion\s+REG_SZ\s+{re.escape(OLD_VERSION)}$", entry(), re.M):
+            raise Failure(f"no entry for {OLD_VERSION} in the list of installed programs: {entry()}")
+        install(args.installer, "the new version over the old")
         for path in (os.path.join(folder, "morvanta.exe"), os.path.join(folder, "Qt6Widgets.dll"),
                      os.path.join(folder, "platforms", "qwindows.dll"), shortcut):
             if not os.path.exists(path):
                 raise Failure(f"the install left no {os.path.relpath(path, drive_c)}")
-        entry = run([WINE_RUN, "reg", "query", UNINSTALL_KEY], env, timeout=60)
-        for wanted in ("DisplayName", "Morvanta", "DisplayVersion", "0.1.0", "Publisher",
-                       "The Morvanta developers", "DisplayIcon", "morvanta.exe", "UninstallString",
-                       "Uninstall.exe"):
-            if wanted not in entry:
-                raise Failure(f"the list of installed programs lacks '{wanted}': {entry}")
+        if os.path.exists(os.path.join(folder, "dropped-in-0.1.txt")):
+            raise Failure(f"the upgrade left the file that only {OLD_VERSION} shipped")
+        installed = contents(folder)
+        installed.pop("Uninstall.exe", None)
+        staged = zip_contents(os.path.abspath(args.installer)[:-4] + ".zip")
+        if installed != staged:
+            raise Failure(f"after the upgrade the folder differs from the new version's: "
+                          f"{sorted(set(installed.items()) ^ set(staged.items()))[:6]}")
 
-        # The installed editor opens its window and takes clicks.
-        session.start_editor()
+        # One entry, the new version's, with everything Windows' list of programs reads.
+        listing = entry()
+        keys = run([WINE_RUN, "reg", "query", r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"],
+                   session.env(), timeout=60)
+        if len(re.findall(r"\\Uninstall\\.*Morvanta", keys, re.I)) != 1:
+            raise Failure(f"the list of installed programs holds Morvanta other than once: {keys}")
+        for pattern in (r"DisplayName\s+REG_SZ\s+Morvanta$", r"DisplayVersion\s+REG_SZ\s+0\.1\.0$",
+                        r"Publisher\s+REG_SZ\s+The Morvanta developers$",
+                        r"DisplayIcon\s+REG_SZ\s+.*morvanta\.exe$",
+                        r"InstallLocation\s+REG_SZ\s+C:\\Program Files\\Morvanta$",
+                        r"UninstallString\s+REG_SZ\s+\"C:\\Program Files\\Morvanta\\Uninstall\.exe\"$",
+                        r"QuietUninstallString\s+REG_SZ\s+\"C:\\Program Files\\Morvanta\\Uninstall\.exe\" /S$",
+                        r"EstimatedSize\s+REG_DWORD\s+0x[0-9a-f]+$"):
+            if not re.search(pattern, listing, re.M | re.I):
+                raise Failure(f"the list of installed programs lacks {pattern}: {listing}")
+        size = int(re.search(r"EstimatedSize\s+REG_DWORD\s+(0x[0-9a-f]+)", listing, re.I).group(1), 16)
+        actual = sum(os.path.getsize(os.path.join(r, n)) for r, _, ns in os.walk(folder) for n in ns) // 1024
+        if not actual * 0.9 <= size <= actual * 1.1:
+            raise Failure(f"EstimatedSize is {size} KB, the folder holds {actual} KB")
+        # The Start menu: the editor's shortcut, and no shortcut to uninstall it.
+        shortcuts = sorted(os.path.relpath(p, start_menu)
+                           for p in glob.glob(os.path.join(start_menu, "**", "*.lnk"), recursive=True))
+        if shortcuts != ["Morvanta.lnk"]:
+            raise Failure(f"the Start menu holds {shortcuts}, expected the editor's shortcut alone")
+
+        # The installed editor, started through its shortcut: its window takes clicks, and its
+        # first save dialog opens in the user's Pictures folder, not in its own folder.
+        session.start_editor(["start", "/wait",
+                              "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Morvanta.lnk"])
         _, _, width, height = session.geometry(session.window)
         if (width, height) != (680, 510):
             raise Failure(f"the installed editor's window is {width} by {height}, expected 680 by 510")
         wait_for("the board", session.try_locate_board, timeout=10, interval=0.2)
         session.click_square(3, 4)
-        session.expect_lines(["Selection changed", "Selected Tile ID 35"], "clicking d4")
-        session.quit_through_menu()
+        before_dialog, _ = session.open_save_dialog(timeout=20)
+        time.sleep(1)
+        session.xdotool("type", "--delay", "30", "first-save")
+        session.key("Return")
+        pictures = glob.glob(os.path.join(drive_c, "users", "*", "Pictures"))
+        saved = wait_for("the first picture in the Pictures folder",
+                         lambda: [p for p in pictures if os.path.exists(os.path.join(p, "first-save.png"))],
+                         timeout=20)
+        if os.path.exists(os.path.join(folder, "first-save.png")):
+            raise Failure("the first picture went into the program's folder")
+        wait_for("the dialog to close", lambda: not (session.visible_windows("Save Screenshot") - before_dialog),
+                 timeout=20)
+        os.remove(os.path.join(saved[0], "first-save.png"))
 
-        # The uninstaller copies itself away and runs from there: wait for the folder to go.
-        run([WINE_RUN, "C:\\Program Files\\Morvanta\\Uninstall.exe", "/S"], env, timeout=300)
+        # While the editor runs, installing over it and uninstalling it change nothing.
+        kept = contents(folder)
+        # Run in place (_?=), the uninstaller answers with its exit code. Its folder must follow
+        # unquoted, which Wine's command line would quote for its space: a batch file runs it.
+        with open(os.path.join(drive_c, "uninstall-in-place.bat"), "w", newline="\r\n") as f:
+            f.write(f'@"{uninstaller}" /S _?=C:\\Program Files\\Morvanta\n@exit /b %ERRORLEVEL%\n')
+        for what, command in (("installing over it", [os.path.abspath(args.installer), "/S"]),
+                              ("uninstalling it", ["cmd", "/c", "C:\\uninstall-in-place.bat"])):
+            result = wine(*command)
+            if result.returncode != EXIT_EDITOR_RUNNING:
+                raise Failure(f"{what} while the editor runs exited with {result.returncode}, expected "
+                              f"{EXIT_EDITOR_RUNNING}")
+            if contents(folder) != kept or not os.path.exists(shortcut):
+                raise Failure(f"{what} while the editor runs changed its files")
+        # The uninstaller as the list of programs starts it copies itself away and runs from there.
+        wine(uninstaller, "/S")
+        time.sleep(5)
+        if contents(folder) != kept or "Morvanta" not in entry():
+            raise Failure("the quiet uninstall while the editor runs changed its files")
+        session.quit_through_menu()
+        os.remove(os.path.join(drive_c, "uninstall-in-place.bat"))
+
+        run([WINE_RUN, uninstaller, "/S"], session.env(), timeout=300)
         wait_for("the uninstaller to remove the program", lambda: not os.path.exists(folder), timeout=60)
         time.sleep(2)  # and to finish
         left = sorted(files_under(drive_c) - before)
         if left:
             raise Failure(f"the uninstaller left {left}")
-        if os.path.exists(os.path.dirname(shortcut)):
-            raise Failure("the uninstaller left the Start menu folder")
-        query = subprocess.run([WINE_RUN, "reg", "query", UNINSTALL_KEY], env=env, capture_output=True,
-                               text=True, timeout=60)
+        if os.path.exists(shortcut):
+            raise Failure("the uninstaller left the Start menu shortcut")
+        query = wine("reg", "query", UNINSTALL_KEY, timeout=60)
         if query.returncode == 0:
             raise Failure(f"the uninstaller left the entry in the list of installed programs: {query.stdout}")
 

@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The Morvanta developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""What the Windows release owes its users, checked in the files that make package-windows
+writes: every program and DLL in the zip is listed in licenses/INDEX.txt with at least one
+licence text that ships beside it; SOURCE.txt names the source archive; the source archive holds
+Morvanta's tree and Qt's source package complete (every file the .dsc lists, with its checksum)
+and the script Qt was built with; morvanta.exe carries its application manifest; the installer
+carries its version resource.
+
+    windows_release_test.py BUILD_DIR PACKAGE_NAME VERSION
+"""
+
+import hashlib
+import os
+import re
+import subprocess
+import sys
+import tarfile
+import tempfile
+import zipfile
+
+
+class Failure(Exception):
+    pass
+
+
+def licence_index(archive, top):
+    """INDEX.txt as {binary: [licence files of each part]}."""
+    text = archive.read(f"{top}/licenses/INDEX.txt").decode("utf-8")
+    index, binary = {}, None
+    for line in text.splitlines():
+        if line and not line.startswith(" ") and re.search(r"\.(exe|dll)$", line, re.I):
+            binary = line
+            index[binary] = []
+        elif line.strip().startswith("Text:") and binary:
+            files = line.split(":", 1)[1].strip()
+            index[binary].append([] if files.startswith("none") else files.split(", "))
+    return index
+
+
+def check_zip(zip_path, package, archive_name):
+    with zipfile.ZipFile(zip_path) as archive:
+        names = set(archive.namelist())
+        top = package
+        binaries = sorted(n[len(top) + 1:] for n in names if re.search(r"\.(exe|dll)$", n, re.I))
+        if "morvanta.exe" not in binaries or not any(b.endswith("qjpeg.dll") for b in binaries):
+            raise Failure(f"the zip lacks the program or its plugins: {binaries}")
+        index = licence_index(archive, top)
+        for binary in binaries:
+            parts = index.get(binary)
+            if not parts:
+                raise Failure(f"licenses/INDEX.txt does not list {binary}")
+            shipped = [f for files in parts for f in files if f"{top}/licenses/{f}" in names]
+            missing = [f for files in parts for f in files if f"{top}/licenses/{f}" not in names]
+            if missing or not shipped:
+                raise Failure(f"{binary}: licence texts missing from licenses/: {missing or 'all'}")
+        # Third-party code that the Qt build compiled in is listed with the DLL that holds it.
+        for binary, wanted in (("Qt6Core.dll", "zlib"), ("Qt6Gui.dll", "libpng"),
+                               ("Qt6Gui.dll", "harfbuzz"), ("imageformats/qjpeg.dll", "libjpeg"),
+                               ("libstdc++-6.dll", "copyright")):
+            if not any(wanted in f for files in index[binary] for f in files):
+                raise Failure(f"licenses/INDEX.txt lists no {wanted} licence for {binary}")
+        source = archive.read(f"{top}/SOURCE.txt").decode("utf-8")
+        if archive_name not in source:
+            raise Failure(f"SOURCE.txt does not name {archive_name}")
+        manifest = archive.read(f"{top}/morvanta.exe")
+    for wanted in (rb'level="asInvoker"', rb"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",
+                   rb">PerMonitorV2<", rb'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"'):
+        if wanted not in manifest:
+            raise Failure(f"morvanta.exe's manifest lacks {wanted.decode()}")
+
+
+def check_manifest_resource(exe):
+    """The manifest is the program's RT_MANIFEST resource (type 24), number 1."""
+    dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe], capture_output=True, text=True,
+                          check=True).stdout
+    if not re.search(r"Type: 24\b.*\n(.*\n)*?\s*Name: 1\b", dump):
+        raise Failure("morvanta.exe has no manifest resource (type 24, number 1)")
+
+
+def check_source_archive(path, version):
+    with tempfile.TemporaryDirectory() as work:
+        with tarfile.open(path) as archive:
+            archive.extractall(work)
+        [top] = os.listdir(work)
+        root = os.path.join(work, top)
+        for wanted in (f"morvanta-{version}/CMakeLists.txt", f"morvanta-{version}/src/main.cpp",
+                       "qt6-base/build-qt-windows.sh", "qt6-base/mingw-w64-x86_64.cmake",
+                       "qt6-base/config.summary", "README.txt"):
+            if not os.path.isfile(os.path.join(root, wanted)):
+                raise Failure(f"the source archive lacks {wanted}")
+        qt = os.path.join(root, "qt6-base")
+        dscs = [n for n in os.listdir(qt) if n.endswith(".dsc")]
+        if len(dscs) != 1:
+            raise Failure(f"the source archive holds {len(dscs)} .dsc files")
+        with open(os.path.join(qt, dscs[0])) as f:
+            dsc = f.read()
+        listed = re.findall(r"^ ([0-9a-f]{64}) \d+ (\S+)$",
+                            dsc.split("Checksums-Sha256:")[1].split("\n\n")[0], re.M)
+        if not any(".orig.tar." in name for _, name in listed):
+            raise Failure("the .dsc lists no Qt source tarball")
+        for digest, name in listed:
+            with open(os.path.join(qt, name), "rb") as f:
+                if hashlib.sha256(f.read()).hexdigest() != digest:
+                    raise Failure(f"{name} in the source archive does not match the .dsc")
+
+
+def check_version_resource(exe, version):
+    data = open(exe, "rb").read()
+    for key, value in (("ProductName", "Morvanta"), ("ProductVersion", version),
+                       ("CompanyName", "The Morvanta developers")):
+        if (key + "\0").encode("utf-16-le") not in data or value.encode("utf-16-le") not in data:
+            raise Failure(f"{os.path.basename(exe)} has no version resource with {key} {value}")
+
+
+def main():
+    build, package, version = sys.argv[1:4]
+    archive_name = f"{package}-source.tar.xz"
+    try:
+        check_zip(os.path.join(build, package + ".zip"), package, archive_name)
+        check_manifest_resource(os.path.join(build, "src", "morvanta.exe"))
+        check_source_archive(os.path.join(build, archive_name), version)
+        check_version_resource(os.path.join(build, package + ".exe"), version)
+    except (Failure, OSError, KeyError, subprocess.SubprocessError, tarfile.TarError) as error:
+        print(f"FAIL: {error}", file=sys.stderr)
+        return 1
+    print("1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
