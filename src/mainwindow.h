@@ -14,7 +14,9 @@
 //                              images for the screen's pixel ratio
 //   mainwindow_arrows.cpp      the arrow template, the eight addArrow...() commands, removing
 //                              a deleted arrow
-//   mainwindow_screenshot.cpp  actSaveScreenshot()
+//   mainwindow_screenshot.cpp  actSaveScreenshot(), taking the board's picture
+//   mainwindow_clipboard.cpp   copying the board as a picture and as FEN, pasting a position,
+//                              their keys and the board's context menu
 
 #include <QDir>
 #include <QGraphicsPolygonItem>
@@ -24,6 +26,7 @@
 #include <QStringList>
 
 #include "board.h"
+#include "fen.h"
 #include "ui_mainwindow.h"
 
 class ChessBoardScene;
@@ -63,6 +66,9 @@ public slots:
     void itemClicked(QListWidgetItem *item);
     void selectionChanged();
     void deleteSelected();
+    void actCopyPicture();
+    void actCopyPosition();
+    void actPastePosition();
 
 private:
     void connectCommands();
@@ -70,6 +76,7 @@ private:
     void buildSquares();
     void buildLabels();
     void fillPalette();
+    void putPiece(quint32 id, quint32 pieceType);
     void showPiece(QGraphicsPixmapItem *piece, const QString &path) const;
     void refreshPieceImages();
     void buildArrowTemplate();
@@ -77,6 +84,10 @@ private:
     void blankSelectedPiece();
     void removeSelectedArrow();
     bool confirmReplacing(const QString &fileName);
+    QPixmap takePicture();
+    void setUpClipboardCommands();
+    void showBoardMenu(const QPoint &position);
+    Fen::Placement placement() const;
 
     // The tests read the window's records through this one friend.
     friend class MainWindowInspector;

@@ -53,14 +53,20 @@ void MainWindow::itemClicked(QListWidgetItem *item)
     if (!sTile)
         return;
 
-    // The records are indexed afresh after every call that reaches the scene: a scene call can
-    // re-enter selectionChanged().
     const quint32 id = sTile->data(KeyTileId).toUInt();
     bool converted = false;
-    tiles[id].pieceType = item->data(Qt::UserRole).toUInt(&converted);
+    const quint32 pieceType = item->data(Qt::UserRole).toUInt(&converted);
     qDebug(converted ? "Item data conversion succeeded" : "Item data conversion failed");
-    qDebug("Type: %u", tiles.at(id).pieceType);
-    const QString image = pieceNames.at(tiles.at(id).pieceType);
+    qDebug("Type: %u", pieceType);
+    putPiece(id, pieceType);
+}
+
+void MainWindow::putPiece(quint32 id, quint32 pieceType)
+{
+    // The records are indexed afresh after every call that reaches the scene: a scene call can
+    // re-enter selectionChanged().
+    tiles[id].pieceType = pieceType;
+    const QString image = pieceNames.at(pieceType);
 
     // A square keeps its piece item for good once it has one (deleting only blanks it), so a
     // new piece on the same square just changes the picture.
@@ -72,9 +78,7 @@ void MainWindow::itemClicked(QListWidgetItem *item)
     auto *piece = new QGraphicsPixmapItem;
     tiles[id].pieceItem = piece;
     piece->setData(KeyTileId, id);
-    const quint32 row = sTile->data(KeyRow).toUInt();
-    const quint32 column = sTile->data(KeyColumn).toUInt();
-    piece->setPos(TileSize * column + PieceMargin, TileSize * row + PieceMargin);
+    piece->setPos(TileSize * (id % Columns) + PieceMargin, TileSize * (id / Columns) + PieceMargin);
     showPiece(piece, image);
     piece->setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable);
     piece->setZValue(PieceZValue);

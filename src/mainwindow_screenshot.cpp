@@ -31,9 +31,7 @@ void MainWindow::actSaveScreenshot()
         !confirmReplacing(target.fileName))
         return;
 
-    // No selection outline in the picture; the selection is not restored afterwards.
-    scene->clearSelection();
-    const QPixmap picture = graphicsView->grab();
+    const QPixmap picture = takePicture();
 
     if (!Screenshot::write(picture, target)) {
         QMessageBox::critical(
