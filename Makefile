@@ -30,11 +30,11 @@ export CTEST_PARALLEL_LEVEL ?= $(shell nproc 2>/dev/null || echo 2)
 
 BUILD_PACKAGES := make cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
 PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev
-TEST_PACKAGES := $(PACKAGE_PACKAGES) python3 xvfb xdotool x11-utils imagemagick valgrind \
+TEST_PACKAGES := $(PACKAGE_PACKAGES) python3 xvfb xdotool x11-utils xclip imagemagick valgrind \
     desktop-file-utils appstream reuse lintian man-db
 
 WINDOWS_PACKAGES := make cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev dpkg-dev perl \
-    g++-mingw-w64-x86-64-posix wine wine64 nsis python3 xvfb xauth xdotool x11-utils imagemagick \
+    g++-mingw-w64-x86-64-posix wine wine64 nsis python3 xvfb xauth xdotool x11-utils xclip imagemagick \
     fonts-dejavu-core osslsigncode openssl xz-utils
 # Qt for Windows, at the version of the host's Qt, whose tools the cross build runs. Looked up when
 # used, after the packages are there.

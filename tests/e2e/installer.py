@@ -30,8 +30,9 @@ import sys
 import time
 import zipfile
 
-import e2e
-from e2e import Failure, WINE_RUN, run, wait_for
+from desktop import Desktop, Failure, wait_for
+from e2e import report
+from editor import Editor
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvanta"
 # What Wine itself writes as programs run: its own folder, temporary files, the user's folders.
@@ -101,29 +102,23 @@ def main():
     shortcut = os.path.join(start_menu, "Morvanta.lnk")
     uninstaller = "C:\\Program Files\\Morvanta\\Uninstall.exe"
 
-    session = e2e.Session(argparse.Namespace(binary=os.path.join(folder, "morvanta.exe"),
-                                             out=os.path.join(out, "run"), wine=prefix, scale=1,
-                                             docs=None, resources=None))
-
-    def wine(*command, timeout=300):
-        return subprocess.run([WINE_RUN, *command], env=session.env(), capture_output=True, text=True,
-                              timeout=timeout)
+    desktop = Desktop(os.path.join(out, "run"), os.path.join(out, "runtime"), wine_prefix=prefix)
+    editor = Editor(desktop, os.path.join(folder, "morvanta.exe"), wine=True)
 
     def install(installer, what):
-        result = wine(os.path.abspath(installer), "/S")
+        result = desktop.wine(os.path.abspath(installer), "/S", check=False)
         if result.returncode != 0:
             raise Failure(f"installing {what} failed with exit code {result.returncode}")
 
     def entry():
-        return run([WINE_RUN, "reg", "query", UNINSTALL_KEY], session.env(), timeout=60)
+        return desktop.wine("reg", "query", UNINSTALL_KEY, timeout=60).stdout
 
     def check():
-        os.makedirs(session.out)
-        session.runtime_dir = os.path.join(out, "runtime")
-        os.makedirs(session.runtime_dir, mode=0o700)
+        os.makedirs(desktop.out)
+        os.makedirs(desktop.runtime_dir, mode=0o700)
         old_installer = build_old_installer(os.path.abspath(args.cpack_config), out)
-        session.start_xvfb()
-        run([WINE_RUN, "--prepare"], session.env(), timeout=300)
+        desktop.start()
+        desktop.prepare_wine()
         before = files_under(drive_c)
 
         # The old version, then the new one over it.
@@ -148,8 +143,8 @@ def main():
 
         # One entry, the new version's, with everything Windows' list of programs reads.
         listing = entry()
-        keys = run([WINE_RUN, "reg", "query", r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"],
-                   session.env(), timeout=60)
+        keys = desktop.wine("reg", "query", r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall",
+                            timeout=60).stdout
         if len(re.findall(r"\\Uninstall\\.*Morvanta", keys, re.I)) != 1:
             raise Failure(f"the list of installed programs holds Morvanta other than once: {keys}")
         for pattern in (r"DisplayName\s+REG_SZ\s+Morvanta$", r"DisplayVersion\s+REG_SZ\s+0\.1\.0$",
@@ -173,24 +168,23 @@ def main():
 
         # The installed editor, started through its shortcut: its window takes clicks, and its
         # first save dialog opens in the user's Pictures folder, not in its own folder.
-        session.start_editor(["start", "/wait",
-                              "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Morvanta.lnk"])
-        _, _, width, height = session.geometry(session.window)
+        editor.start(["start", "/wait", "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Morvanta.lnk"])
+        _, _, width, height = desktop.geometry(editor.window)
         if (width, height) != (680, 510):
             raise Failure(f"the installed editor's window is {width} by {height}, expected 680 by 510")
-        wait_for("the board", session.try_locate_board, timeout=10, interval=0.2)
-        session.click_square(3, 4)
-        before_dialog, _ = session.open_save_dialog(timeout=20)
+        wait_for("the board", editor.try_locate_board, timeout=10, interval=0.2)
+        editor.click_square(3, 4)
+        before_dialog, _ = editor.open_save_dialog(timeout=20)
         time.sleep(1)
-        session.xdotool("type", "--delay", "30", "first-save")
-        session.key("Return")
+        desktop.type("first-save", delay=30)
+        desktop.key("Return")
         pictures = glob.glob(os.path.join(drive_c, "users", "*", "Pictures"))
         saved = wait_for("the first picture in the Pictures folder",
                          lambda: [p for p in pictures if os.path.exists(os.path.join(p, "first-save.png"))],
                          timeout=20)
         if os.path.exists(os.path.join(folder, "first-save.png")):
             raise Failure("the first picture went into the program's folder")
-        wait_for("the dialog to close", lambda: not (session.visible_windows("Save Screenshot") - before_dialog),
+        wait_for("the dialog to close", lambda: not (desktop.visible_windows("Save Screenshot") - before_dialog),
                  timeout=20)
         os.remove(os.path.join(saved[0], "first-save.png"))
 
@@ -202,21 +196,21 @@ def main():
             f.write(f'@"{uninstaller}" /S _?=C:\\Program Files\\Morvanta\n@exit /b %ERRORLEVEL%\n')
         for what, command in (("installing over it", [os.path.abspath(args.installer), "/S"]),
                               ("uninstalling it", ["cmd", "/c", "C:\\uninstall-in-place.bat"])):
-            result = wine(*command)
+            result = desktop.wine(*command, check=False)
             if result.returncode != EXIT_EDITOR_RUNNING:
                 raise Failure(f"{what} while the editor runs exited with {result.returncode}, expected "
                               f"{EXIT_EDITOR_RUNNING}")
             if contents(folder) != kept or not os.path.exists(shortcut):
                 raise Failure(f"{what} while the editor runs changed its files")
         # The uninstaller as the list of programs starts it copies itself away and runs from there.
-        wine(uninstaller, "/S")
+        desktop.wine(uninstaller, "/S", check=False)
         time.sleep(5)
         if contents(folder) != kept or "Morvanta" not in entry():
             raise Failure("the quiet uninstall while the editor runs changed its files")
-        session.quit_through_menu()
+        editor.quit_through_menu()
         os.remove(os.path.join(drive_c, "uninstall-in-place.bat"))
 
-        run([WINE_RUN, uninstaller, "/S"], session.env(), timeout=300)
+        desktop.wine(uninstaller, "/S")
         wait_for("the uninstaller to remove the program", lambda: not os.path.exists(folder), timeout=60)
         time.sleep(2)  # and to finish
         left = sorted(files_under(drive_c) - before)
@@ -224,11 +218,11 @@ def main():
             raise Failure(f"the uninstaller left {left}")
         if os.path.exists(shortcut):
             raise Failure("the uninstaller left the Start menu shortcut")
-        query = wine("reg", "query", UNINSTALL_KEY, timeout=60)
+        query = desktop.wine("reg", "query", UNINSTALL_KEY, timeout=60, check=False)
         if query.returncode == 0:
             raise Failure(f"the uninstaller left the entry in the list of installed programs: {query.stdout}")
 
-    return e2e.report(session, check)
+    return report(editor, check)
 
 
 if __name__ == "__main__":
