@@ -2,10 +2,11 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Timings of the board commands and of the screenshot export, with the real window on the
-// offscreen platform.
+// Timings of the board commands, the screenshot export and the clipboard, with the real window
+// on the offscreen platform.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsRectItem>
@@ -113,12 +114,35 @@ void screenshotExport(benchmark::State &state)
     }
 }
 
+void copyPictureOfFullBoard(benchmark::State &state)
+{
+    window->actNewBoard();
+    fillBoard(*window);
+    for (auto _ : state)
+        window->actCopyPicture();
+}
+
+void pastePositionOfFullBoard(benchmark::State &state)
+{
+    // 32 pieces, as the full board has them.
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
+    for (auto _ : state) {
+        window->actPastePosition();
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(newBoardOnFullBoard)->Unit(benchmark::kMicrosecond);
 BENCHMARK(piecePlacement)->Unit(benchmark::kMicrosecond);
 BENCHMARK(arrowAddedAndDeleted)->Unit(benchmark::kMicrosecond);
 BENCHMARK(screenshotExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(copyPictureOfFullBoard)->Unit(benchmark::kMillisecond);
+BENCHMARK(pastePositionOfFullBoard)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char *argv[])
 {

@@ -133,6 +133,8 @@ def main():
         ("one arrow added and deleted", f"{board['arrowAddedAndDeleted']:.4f} ms", ""),
         ("one screenshot export to PNG", f"{board['screenshotExport']:.2f} ms",
          target(board["screenshotExport"], "screenshotExport", " ms")),
+        ("Copy Picture of a full board", f"{board['copyPictureOfFullBoard']:.2f} ms", ""),
+        ("Paste Position of a full board (32 pieces)", f"{board['pastePositionOfFullBoard']:.3f} ms", ""),
         ("scripted session (start, 100 edits, New board, quit)", f"{session:,} instructions", ""),
     ]
     width = max(len(r[0]) for r in rows)
