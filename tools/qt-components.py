@@ -11,7 +11,8 @@ it: its name, version, licence, licence file and copyright. Which of them a buil
 depends on the features it turned on, so this reads the build itself: the objects that each DLL
 links (build.ninja), the static libraries among them in turn, and every source and header that
 those objects were compiled from (Ninja's dependency log). A piece of third-party code belongs to
-a DLL when one of its files went into it.
+a DLL when one of its files went into it: a file its attribution names, or code compiled from the
+folder it attributes whole.
 
 Writes OUTPUT (JSON: Qt's own licence, the components, and the components of each DLL by file
 name) and copies every licence file named into a folder "licenses" beside it.
@@ -30,6 +31,8 @@ import sys
 QT_LICENSE = "LGPL-3.0-only OR GPL-2.0-only OR GPL-3.0-only"
 QT_LICENSE_FILES = ("LICENSES/LGPL-3.0-only.txt", "LICENSES/GPL-2.0-only.txt",
                     "LICENSES/GPL-3.0-only.txt")
+# Files compiled, or included as code, rather than declared in headers.
+SOURCE_SUFFIXES = (".c", ".cc", ".cpp", ".cxx")
 LINK_RULE = re.compile(r"^C(XX)?_(SHARED|MODULE|STATIC)_LIBRARY_LINKER__")
 
 
@@ -107,15 +110,19 @@ def attributions(source_dir):
         with open(os.path.join(root, "qt_attribution.json"), encoding="utf-8") as f:
             data = json.loads(f.read(), strict=False)
         for entry in data if isinstance(data, list) else [data]:
-            covered = [root]
+            # Named files count wherever they went in. A whole folder counts by the code compiled
+            # from it: Qt keeps its own headers in some of the folders it attributes whole
+            # (src/corelib/tools holds SipHash's code and qlist.h), which every DLL includes.
+            covered, sources_only = [root], True
             if "Files" in entry:
                 covered = [os.path.join(root, name) for name in entry["Files"].split()]
+                sources_only = False
             elif "Path" in entry:
-                covered = [os.path.join(root, entry["Path"])]
+                covered, sources_only = [os.path.join(root, entry["Path"])], False
             # Code in the public domain comes without a licence file.
             licence_files = entry.get("LicenseFiles") or (
                 [entry["LicenseFile"]] if "LicenseFile" in entry else [])
-            yield entry, [os.path.realpath(p) for p in covered], [
+            yield entry, [os.path.realpath(p) for p in covered], sources_only, [
                 os.path.realpath(os.path.join(root, name)) for name in licence_files]
 
 
@@ -141,9 +148,10 @@ def main():
             sys.exit(f"Ninja's dependency log knows no sources of {dll}: is the build finished?")
 
     components, binaries = {}, {os.path.basename(dll): [] for dll in dlls}
-    for entry, covered, licence_files in attributions(source_dir):
+    for entry, covered, sources_only, licence_files in attributions(source_dir):
         users = [dll for dll in dlls
-                 if any(path == c or path.startswith(c + os.sep) for path in inputs[dll] for c in covered)]
+                 if any(path == c or path.startswith(c + os.sep) for path in inputs[dll] for c in covered
+                        if not sources_only or path.endswith(SOURCE_SUFFIXES))]
         if not users:
             continue
         ident = entry["Id"]
