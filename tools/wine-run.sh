@@ -36,6 +36,18 @@ if [ ! -f "$WINEPREFIX/.morvanta-ready" ]; then
 fi
 [ "${1:-}" = --prepare ] && exit 0
 
+# The first program of a new Wine server starts Wine's services (winedevice.exe and the rest),
+# which keep that program's standard output and error open as long as the server runs: a test
+# whose report is read through a pipe would wait for them, and for every other test that keeps the
+# server busy. So the server is started here, kept for half a minute after its last program, and
+# its services are started by a program of their own with nothing of ours open.
+(
+    flock 9
+    if wineserver -p30 </dev/null >/dev/null 2>&1; then
+        WINEDEBUG=-all wine wineboot </dev/null >/dev/null 2>&1
+    fi
+) 9>"$WINEPREFIX.lock"
+
 if [ -n "${MORVANTA_DLL_PATH:-}" ]; then
     IFS=: read -r -a dirs <<<"$MORVANTA_DLL_PATH"
     WINEPATH=$(printf 'Z:%s;' "${dirs[@]}")

@@ -144,9 +144,12 @@ class Desktop:
         """Makes the prefix, and sets Wine's desktop to the scale given: 144 dots per inch is
         Windows' 150%."""
         run([WINE_RUN, "--prepare"], self.env(), timeout=300)
-        self.wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
-                  "/d", str(dots_per_inch), "/f", timeout=60)
-        run(["wineserver", "--wait"], self.env(), timeout=60)
+        # Straight through Wine, so that the server ends with the command and keeps the setting for
+        # the programs after it.
+        env = dict(self.env(), WINEDEBUG="-all")
+        run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+             "/d", str(dots_per_inch), "/f"], env, timeout=60)
+        run(["wineserver", "--wait"], env, timeout=60)
 
     # --- hands ---
 
