@@ -68,6 +68,10 @@ def check_zip(zip_path, package, archive_name):
         if archive_name not in source:
             raise Failure(f"SOURCE.txt does not name {archive_name}")
         manifest = archive.read(f"{top}/morvanta.exe")
+    with tempfile.NamedTemporaryFile(suffix=".exe") as exe:
+        exe.write(manifest)
+        exe.flush()
+        check_manifest_resource(exe.name)
     for wanted in (rb'level="asInvoker"', rb"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",
                    rb">PerMonitorV2<", rb'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"'):
         if wanted not in manifest:
@@ -75,11 +79,22 @@ def check_zip(zip_path, package, archive_name):
 
 
 def check_manifest_resource(exe):
-    """The manifest is the program's RT_MANIFEST resource (type 24), number 1."""
+    """The manifest is the program's RT_MANIFEST resource (type 24), number 1: objdump lists the
+    resource tree, types at the first level and numbers at the second."""
     dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe], capture_output=True, text=True,
                           check=True).stdout
-    if not re.search(r"Type: 24\b.*\n(.*\n)*?\s*Name: 1\b", dump):
-        raise Failure("morvanta.exe has no manifest resource (type 24, number 1)")
+    tree = dump.split("The .rsrc Resource Directory section:")[-1]
+    entries = [(len(m.group(1)), int(m.group(2), 16))
+               for m in re.finditer(r"^[0-9a-f]+( +)Entry: ID: 0x([0-9a-f]+)", tree, re.M)]
+    levels = sorted({depth for depth, _ in entries})
+    numbers, in_manifest = [], False
+    for depth, ident in entries:
+        if depth == levels[0]:
+            in_manifest = ident == 24
+        elif depth == levels[1] and in_manifest:
+            numbers.append(ident)
+    if numbers != [1]:
+        raise Failure(f"morvanta.exe's manifest resources are {numbers}, expected number 1 alone")
 
 
 def check_source_archive(path, version):
@@ -122,7 +137,6 @@ def main():
     archive_name = f"{package}-source.tar.xz"
     try:
         check_zip(os.path.join(build, package + ".zip"), package, archive_name)
-        check_manifest_resource(os.path.join(build, "src", "morvanta.exe"))
         check_source_archive(os.path.join(build, archive_name), version)
         check_version_resource(os.path.join(build, package + ".exe"), version)
     except (Failure, OSError, KeyError, subprocess.SubprocessError, tarfile.TarError) as error:

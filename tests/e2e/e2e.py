@@ -309,11 +309,11 @@ def windows_session(editor, rows):
     with open(kept, "rb") as f:
         if f.read() != kept_data:
             raise Failure("declining to replace e2e-board.png changed it")
-    # The dialog's own question: the name of a file that is there, with the chosen type's own
-    # suffix, which no dialog appends to. No keeps the file and goes back to the dialog, which
+    # The dialog's own question: the name of a file that is there, typed after its type was
+    # chosen, so that it keeps the type's own suffix, which no dialog appends to. No keeps the file and goes back to the dialog, which
     # Escape then cancels: nothing is written.
     before = editor.desktop.visible_windows()
-    editor.save_windows("e2e-board.png", 1, "e2e-board.png", answer="n")
+    editor.save_windows("e2e-board.png", 1, "e2e-board.png", answer="n", type_first=True)
     dialogs = editor.desktop.visible_windows("Save Screenshot") - before
     if not dialogs:
         raise Failure("answering No to the dialog's question closed the dialog")

@@ -259,15 +259,30 @@ class Editor:
         self.answer_question(before | dialogs, f"{name}.png", answer, timeout=10)
         return path + ".png"
 
-    def save_windows(self, typed, file_type, written, answer=None):
+    def save_windows(self, typed, file_type, written, answer=None, type_first=False):
         """Saves through Record > Save Screenshot in the Windows file dialog: `typed` typed into
-        the name field, then the type chosen (0 JPEG, 1 PNG, 2 BMP). Without an answer, the
-        file `written` must be written and no question may follow; with one, the question
+        the name field, then the type chosen (0 JPEG, 1 PNG, 2 BMP); with `type_first`, the type
+        is chosen before the name is typed, so that the name stays as typed. Without an answer,
+        the file `written` must be written and no question may follow; with one, the question
         about replacing `written` must follow, and is answered with those keys. Returns the
         path of `written`."""
         path = os.path.join(self.out, written)
         before, dialogs = self.open_save_dialog(timeout=20)
         time.sleep(1)
+
+        def choose_type():
+            # The file type list follows the name; Down steps to the next type, and Wine's dialog
+            # then puts that type's suffix on the name in the field.
+            self.desktop.key("Tab")
+            for _ in range(file_type):
+                time.sleep(0.2)
+                self.desktop.key("Down")
+            time.sleep(0.3)
+
+        if type_first:
+            choose_type()
+            self.desktop.key("shift+Tab")
+            time.sleep(0.3)
         # The name field proposes the last name: Windows' edit field selects it all with
         # Shift+Home from its end, not with Ctrl+A.
         self.desktop.key("End")
@@ -276,13 +291,8 @@ class Editor:
         # Letters beyond the keyboard's map are typed through a key that xdotool maps for each
         # one: slowly, so that Wine sees every new mapping.
         self.desktop.xdotool("type", "--delay", "30" if windows_path.isascii() else "150", windows_path)
-        # The file type list follows the name; Down steps to the next type, and Wine's dialog
-        # then puts that type's suffix on the name in the field.
-        self.desktop.key("Tab")
-        for _ in range(file_type):
-            time.sleep(0.2)
-            self.desktop.key("Down")
-        time.sleep(0.3)
+        if not type_first:
+            choose_type()
         self.desktop.key("Return")
         if answer is None:
             wait_for(f"{path} to be written", lambda: os.path.exists(path) and os.path.getsize(path) > 0,
