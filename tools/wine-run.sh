@@ -43,8 +43,9 @@ fi
 # its services are started by a program of their own with nothing of ours open.
 (
     flock 9
-    if wineserver -p30 </dev/null >/dev/null 2>&1; then
-        WINEDEBUG=-all wine wineboot </dev/null >/dev/null 2>&1
+    # Nor the lock: the server would hold it for as long as it runs.
+    if wineserver -p30 </dev/null >/dev/null 2>&1 9>&-; then
+        WINEDEBUG=-all wine wineboot </dev/null >/dev/null 2>&1 9>&-
     fi
 ) 9>"$WINEPREFIX.lock"
 

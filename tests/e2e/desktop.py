@@ -144,9 +144,11 @@ class Desktop:
         """Makes the prefix, and sets Wine's desktop to the scale given: 144 dots per inch is
         Windows' 150%."""
         run([WINE_RUN, "--prepare"], self.env(), timeout=300)
-        # Straight through Wine, so that the server ends with the command and keeps the setting for
-        # the programs after it.
+        # Wine reads the setting when its server starts: a server that runs is ended first (it
+        # saves the registry as it ends), and the setting is made straight through Wine, so that
+        # the server ends with the command and the programs after it start a new one.
         env = dict(self.env(), WINEDEBUG="-all")
+        run(["wineserver", "--kill"], env, timeout=60, check=False)
         run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
              "/d", str(dots_per_inch), "/f"], env, timeout=60)
         run(["wineserver", "--wait"], env, timeout=60)
