@@ -184,7 +184,9 @@ void TestClipboard::copyPosition()
     QTest::keySequence(w.get(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     QCOMPARE(QGuiApplication::clipboard()->text(), startFen);
 
+    inspect().scene()->clearSelection();
     inspect().tiles().at(Board::tileId(4, 6)).pieceItem->setSelected(true);
+    QVERIFY(inspect().sPiece());
     w->deleteSelected();
     w->actCopyPosition();
     QCOMPARE(QGuiApplication::clipboard()->text(),
@@ -354,11 +356,17 @@ void TestClipboard::keysWorkAnywhereInTheWindow()
     QTest::keySequence(QApplication::focusWidget(), QKeySequence::Copy);
     QVERIFY(QGuiApplication::clipboard()->mimeData()->hasImage());
 
-    setClipboard(textData(QStringLiteral("k7/8/8/8/8/8/8/8")));
-    QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
-    QList<int> expected(Board::TileCount, -1);
-    expected[0] = 0;
-    QCOMPARE(shownPieces(*w), expected);
+    // Every key of the platform's Paste, Shift+Insert as well as Ctrl+V.
+    const QList<QKeySequence> pasteKeys = QKeySequence::keyBindings(QKeySequence::Paste);
+    QVERIFY(pasteKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_V)));
+    for (const QKeySequence &keys : pasteKeys) {
+        setClipboard(textData(QStringLiteral("k7/8/8/8/8/8/8/8")));
+        w->actNewBoard();
+        QTest::keySequence(QApplication::focusWidget(), keys);
+        QList<int> expected(Board::TileCount, -1);
+        expected[0] = 0;
+        QCOMPARE(shownPieces(*w), expected);
+    }
 }
 
 void TestClipboard::contextMenu()

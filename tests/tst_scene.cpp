@@ -110,7 +110,8 @@ void TestScene::otherKeys_data()
     QTest::newRow("D") << Qt::Key_D;
     QTest::newRow("Escape") << Qt::Key_Escape;
     QTest::newRow("Space") << Qt::Key_Space;
-    QTest::newRow("Insert") << Qt::Key_Insert;
+    // Not Insert: Shift+Insert is the platform's Paste, which the window takes.
+    QTest::newRow("Home") << Qt::Key_Home;
     QTest::newRow("Clear") << Qt::Key_Clear;
 }
 

@@ -14,9 +14,13 @@ debugger's output. Wine traces each call on its standard error, one escaped stri
 
 This filter, between Wine's standard error and ours, writes the text itself, and passes every
 other line on as it is.
+
+    wine-debug-output.py [--until FILE]
 """
 
+import os
 import re
+import select
 import sys
 
 TRACE = re.compile(rb'^[0-9a-f]+:warn:debugstr:OutputDebugString[AW] (?:L)?"(.*)"(\.\.\.)?$')
@@ -53,16 +57,38 @@ def unescape(text):
 
 
 def main():
-    source = sys.stdin.buffer
+    # With --until FILE it ends once FILE exists and nothing more is waiting in the pipe, even
+    # while other processes hold the pipe open.
+    until = sys.argv[2] if len(sys.argv) == 3 and sys.argv[1] == "--until" else None
+    source = sys.stdin.fileno()
     sink = sys.stdout.buffer
-    for line in source:
-        match = TRACE.match(line.rstrip(b"\n"))
+    pending = b""
+
+    def write(line):
+        match = TRACE.match(line)
         if match:
             # Wine shortens a long string, and marks it with "...".
             sink.write(unescape(match.group(1)) + (b"...\n" if match.group(2) else b""))
         else:
-            sink.write(line)
+            sink.write(line + b"\n")
+
+    while True:
+        ready, _, _ = select.select([source], [], [], 0.1)
+        if not ready:
+            if until and os.path.exists(until):
+                break
+            continue
+        chunk = os.read(source, 65536)
+        if not chunk:
+            break
+        lines = (pending + chunk).split(b"\n")
+        pending = lines.pop()
+        for line in lines:
+            write(line)
         sink.flush()
+    if pending:
+        sink.write(pending)
+    sink.flush()
 
 
 if __name__ == "__main__":

@@ -36,19 +36,6 @@ if [ ! -f "$WINEPREFIX/.morvanta-ready" ]; then
 fi
 [ "${1:-}" = --prepare ] && exit 0
 
-# The first program of a new Wine server starts Wine's services (winedevice.exe and the rest),
-# which keep that program's standard output and error open as long as the server runs: a test
-# whose report is read through a pipe would wait for them, and for every other test that keeps the
-# server busy. So the server is started here, kept for half a minute after its last program, and
-# its services are started by a program of their own with nothing of ours open.
-(
-    flock 9
-    # Nor the lock: the server would hold it for as long as it runs.
-    if wineserver -p30 </dev/null >/dev/null 2>&1 9>&-; then
-        WINEDEBUG=-all wine wineboot </dev/null >/dev/null 2>&1 9>&-
-    fi
-) 9>"$WINEPREFIX.lock"
-
 if [ -n "${MORVANTA_DLL_PATH:-}" ]; then
     IFS=: read -r -a dirs <<<"$MORVANTA_DLL_PATH"
     WINEPATH=$(printf 'Z:%s;' "${dirs[@]}")
@@ -63,7 +50,21 @@ done
 # Without a console, as under Wine whenever standard output is no terminal, a Windows program
 # writes its debug lines, and Qt Test its report, to the debugger's output. Wine traces that on
 # its standard error; the filter turns the trace back into the text written.
+#
+# The output goes through the filter by pipes of our own: Wine's services and desktop, which the
+# first program of a new Wine server starts, keep that program's output open for as long as the
+# server runs. Once the program has ended, the filters write out what it wrote and end, whoever
+# still holds the pipes; whoever reads our output is not kept waiting.
+pipes=$(mktemp -d)
+mkfifo "$pipes/out" "$pipes/err"
+"$here/wine-debug-output.py" --until "$pipes/done" <"$pipes/out" &
+out_filter=$!
+"$here/wine-debug-output.py" --until "$pipes/done" <"$pipes/err" >&2 &
+err_filter=$!
+trap 'touch "$pipes/done"; wait; rm -rf "$pipes"' EXIT
 set +e
-{ WINEDEBUG="$WINEDEBUG,warn+debugstr" wine "$@" 2>&1 1>&3 3>&- |
-    "$here/wine-debug-output.py" >&2 3>&-; } 3>&1
-exit "${PIPESTATUS[0]}"
+WINEDEBUG="$WINEDEBUG,warn+debugstr" wine "$@" >"$pipes/out" 2>"$pipes/err"
+status=$?
+touch "$pipes/done"
+wait "$out_filter" "$err_filter"
+exit "$status"

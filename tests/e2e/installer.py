@@ -141,6 +141,14 @@ def main():
             raise Failure(f"after the upgrade the folder differs from the new version's: "
                           f"{sorted(installed ^ set(zip_contents(os.path.abspath(args.installer)[:-4] + '.zip')))}")
 
+        # The uninstaller says what it is, as the installer does.
+        with open(os.path.join(folder, "Uninstall.exe"), "rb") as f:
+            data = f.read()
+        for key, value in (("ProductName", "Morvanta"), ("ProductVersion", "0.1.0"),
+                           ("CompanyName", "The Morvanta developers")):
+            if (key + "\0").encode("utf-16-le") not in data or value.encode("utf-16-le") not in data:
+                raise Failure(f"the uninstaller has no version resource with {key} {value}")
+
         # One entry, the new version's, with everything Windows' list of programs reads.
         listing = entry()
         keys = desktop.wine("reg", "query", r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall",
