@@ -68,7 +68,7 @@ def delete_right_arrow_of_d4(editor):
     editor.expect_lines(["Selection changed", "Arrow selected"], "clicking the right arrow")
     editor.desktop.key("Delete")
     editor.expect_lines(["deleteSelected() called", "sArrow selected", "Selection changed"],
-                      "Delete on the arrow")
+                        "Delete on the arrow")
     editor.expect_colour("e4 after the arrow was deleted", 205, 225, WHITE)
 
 
@@ -80,7 +80,7 @@ def linux_session(editor, rows, docs=None):
     editor.expect_lines(["Selection changed", "Selected Tile ID 0"], "clicking a8")
     editor.desktop.click(*rows[1])
     editor.expect_lines(["Size of pieceNames: 12", "Item data conversion succeeded", "Type: 1"],
-                      "clicking Black Queen")
+                        "clicking Black Queen")
     editor.expect_square("the black queen on a8", 0, 0, is_dark, 150)
 
     # Off the board nothing is added; the up command still says it was asked.
@@ -101,7 +101,7 @@ def linux_session(editor, rows, docs=None):
     editor.expect_lines(["Add Up arrow", "Adding..."], "the arrow keys on d4")
     editor.desktop.click(*rows[9])
     editor.expect_lines(["Size of pieceNames: 12", "Item data conversion succeeded", "Type: 9"],
-                      "clicking White Knight")
+                        "clicking White Knight")
     arrow_heads = {"up": (175, 195), "right": (205, 225), "up-right": (203, 197),
                    "down-left": (147, 253), "down": (175, 255)}
     for name, (x, y) in arrow_heads.items():
@@ -137,7 +137,7 @@ def linux_session(editor, rows, docs=None):
     editor.expect_lines(["Selection changed", "Selected Tile ID 0"], "clicking a8 again")
     editor.desktop.click(*rows[6])
     editor.expect_lines(["Size of pieceNames: 12", "Item data conversion succeeded", "Type: 6"],
-                      "clicking White King")
+                        "clicking White King")
     editor.expect_square("the white king on a8", 0, 0, is_dark, 60)
     editor.expect_square("the white king's light body", 0, 0, lambda p: p == (250, 248, 240), 150)
 
@@ -224,7 +224,7 @@ def scaled_session(editor, rows):
     editor.expect_lines(["Selection changed", "Selected Tile ID 35"], "clicking d4 below the knight")
     editor.click_scene(154, 154)
     editor.expect_lines(["Selection changed", "Selected Tile ID 27"],
-                      "clicking the clear corner of the knight's image")
+                        "clicking the clear corner of the knight's image")
     editor.desktop.key("Up")
     editor.expect_lines(["Add Up arrow", "Adding..."], "Up on d5")
     editor.expect_colour("the up arrow of d5", 175, 145, GREEN)
@@ -259,7 +259,7 @@ def windows_session(editor, rows):
     for (column, row), entry in (((0, 0), 2), ((7, 7), 11)):
         editor.place_piece(rows, column, row, entry)
         editor.expect_square(f"palette entry {entry} on square ({column}, {row})", column, row, is_dark,
-                           editor.pixels(8) ** 2)
+                             editor.pixels(8) ** 2)
 
     side = editor.pixels(450)
     # Typed names win over the suffix of the type chosen, JPEG first: Wine's dialog appends it
