@@ -392,8 +392,8 @@ def use_clipboard(editor, fen, saved):
     editor.expect_square("a1 after pasting from the menu", 0, 7, lambda p: p != GRAY, 0, 0)
     editor.choose_from_board_menu(0)
     wait_for("the picture from the menu", lambda: "image/png" in editor.desktop.clipboard_targets(), timeout=10)
-    if Picture.read(editor.desktop.clipboard("image/png")).crop(0, 0, side, side) != editor.board_picture():
-        raise Failure("the picture copied from the menu differs from the board on the screen")
+    editor.expect_view(editor.desktop.screenshot(), Picture.read(editor.desktop.clipboard("image/png")),
+                       "the picture copied from the menu")
     editor.expect_lines([], "the board's menu")
 
 

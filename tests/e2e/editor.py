@@ -39,15 +39,18 @@ class Editor:
         self.resources = resources
         self.out = desktop.out
         self.process = None
+        self.launcher = False
         self.window = None
         self.errors = None
         self.errors_path = os.path.join(self.out, "editor-stderr.txt")
         self.seen = 0  # debug lines already checked
         self.origin = None  # screen position of the scene's point (0, 0)
 
-    def start(self, command=None):
+    def start(self, command=None, launcher=False):
         """Starts the binary, or the command given (under Wine, a Windows command line), and
-        waits for its window."""
+        waits for its window. A `launcher` command (Windows' start, which opens a shortcut as the
+        Start menu does) only starts the editor: its own end says nothing of the editor's."""
+        self.launcher = launcher
         self.errors = open(self.errors_path, "w")
         env = self.desktop.env()
         command = list(command or [os.path.abspath(self.binary)])
@@ -68,9 +71,10 @@ class Editor:
         if self.errors:
             self.errors.close()
     def find_window(self):
-        if self.process.poll() is not None:
+        if not self.launcher and self.process.poll() is not None:
             raise Failure(f"the editor exited early with status {self.process.returncode}")
-        ids = run(["xdotool", "search", "--onlyvisible", "--name", "^Morvanta$"], self.desktop.env(), check=False).split()
+        ids = run(["xdotool", "search", "--onlyvisible", "--name", "^Morvanta$"], self.desktop.env(),
+                  check=False).split()
         for window in ids:
             geometry = self.desktop.geometry(window)
             if geometry and geometry[2] > 100:
@@ -313,6 +317,10 @@ class Editor:
     def quit_through_menu(self):
         """File > Quit, the last command of the File menu: the editor ends with status 0."""
         self.open_menu_command(["Up", "Return"])
+        if self.launcher:
+            wait_for("the editor to quit through File > Quit",
+                     lambda: self.window not in self.desktop.visible_windows(), timeout=10)
+            return
         try:
             status = self.process.wait(timeout=10)
         except subprocess.TimeoutExpired:

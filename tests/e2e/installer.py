@@ -176,7 +176,8 @@ def main():
 
         # The installed editor, started through its shortcut: its window takes clicks, and its
         # first save dialog opens in the user's Pictures folder, not in its own folder.
-        editor.start(["start", "/wait", "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Morvanta.lnk"])
+        editor.start(["start", "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Morvanta.lnk"],
+                     launcher=True)
         _, _, width, height = desktop.geometry(editor.window)
         if (width, height) != (680, 510):
             raise Failure(f"the installed editor's window is {width} by {height}, expected 680 by 510")
