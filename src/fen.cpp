@@ -124,7 +124,9 @@ Reading read(const QString &text)
     }
     for (int field = 1; field < fields.size(); ++field) {
         if (!fieldPattern(field).match(fields.at(field)).hasMatch())
-            return {std::nullopt, tr("field %1 (%2) is not well-formed").arg(field + 1).arg(tr(fieldNames[field]))};
+            return {
+                std::nullopt,
+                tr("field %1 (%2) is not well-formed").arg(field + 1).arg(tr(fieldNames[field]))};
     }
     return {placement, {}};
 }

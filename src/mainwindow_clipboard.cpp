@@ -79,14 +79,16 @@ void MainWindow::setUpClipboardCommands()
 
 void MainWindow::showBoardMenu(const QPoint &position)
 {
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    const bool textToPaste = data && data->hasText();
     QMenu menu(this);
     for (const ClipboardCommand &command : clipboardCommands()) {
         QAction *action = menu.addAction(tr(command.text), this, command.slot);
         action->setShortcut(command.keys.first());
         action->setShortcutVisibleInContextMenu(true);
+        if (command.slot == &MainWindow::actPastePosition)
+            action->setEnabled(textToPaste);
     }
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    menu.actions().constLast()->setEnabled(data && data->hasText());
     // The view reports the position in its viewport's coordinates.
     menu.exec(graphicsView->viewport()->mapToGlobal(position));
 }
