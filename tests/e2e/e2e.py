@@ -76,11 +76,7 @@ def linux_session(editor, rows, docs=None):
     """The Linux program at 100%: pieces, arrows with and without Shift and Ctrl, Delete,
     pictures saved by name, and the clipboard."""
     # A piece on a8: the black queen.
-    editor.click_square(0, 0)
-    editor.expect_lines(["Selection changed", "Selected Tile ID 0"], "clicking a8")
-    editor.desktop.click(*rows[1])
-    editor.expect_lines(["Size of pieceNames: 12", "Item data conversion succeeded", "Type: 1"],
-                        "clicking Black Queen")
+    editor.place_piece(rows, 0, 0, 1)
     editor.expect_square("the black queen on a8", 0, 0, is_dark, 150)
 
     # Off the board nothing is added; the up command still says it was asked.
@@ -133,11 +129,8 @@ def linux_session(editor, rows, docs=None):
     editor.expect_lines(["Selection changed", "Selected Tile ID 35"], "clicking d4 beside the knight")
     editor.desktop.key("Right")
     editor.expect_colour("the right arrow of d4, added again", 205, 225, GREEN)
-    editor.click_square(0, 0)
-    editor.expect_lines(["Selection changed", "Selected Tile ID 0"], "clicking a8 again")
-    editor.desktop.click(*rows[6])
-    editor.expect_lines(["Size of pieceNames: 12", "Item data conversion succeeded", "Type: 6"],
-                        "clicking White King")
+    # A white king where the queen was deleted.
+    editor.place_piece(rows, 0, 0, 6)
     editor.expect_square("the white king on a8", 0, 0, is_dark, 60)
     editor.expect_square("the white king's light body", 0, 0, lambda p: p == (250, 248, 240), 150)
 

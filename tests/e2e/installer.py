@@ -65,11 +65,10 @@ def contents(folder):
     return result
 
 
-def zip_contents(path):
-    """The files of the zip's program folder with digests of their bytes, as contents() gives."""
+def zip_files(path):
+    """The files of the zip's program folder, by their paths inside it."""
     with zipfile.ZipFile(path) as archive:
-        return {name.split("/", 1)[1]: hashlib.sha256(archive.read(name)).hexdigest()
-                for name in archive.namelist() if not name.endswith("/")}
+        return {name.split("/", 1)[1] for name in archive.namelist() if not name.endswith("/")}
 
 
 def build_old_installer(cpack_config, out):
@@ -137,9 +136,10 @@ def main():
         # The folder holds what the zip of the new version holds, and the uninstaller. (The bytes
         # differ: each package's DLLs are stripped as it is staged, and strip stamps them anew.)
         installed = set(contents(folder)) - {"Uninstall.exe"}
-        if installed != set(zip_contents(os.path.abspath(args.installer)[:-4] + ".zip")):
+        shipped = zip_files(os.path.abspath(args.installer)[:-4] + ".zip")
+        if installed != shipped:
             raise Failure(f"after the upgrade the folder differs from the new version's: "
-                          f"{sorted(installed ^ set(zip_contents(os.path.abspath(args.installer)[:-4] + '.zip')))}")
+                          f"{sorted(installed ^ shipped)}")
 
         # The uninstaller says what it is, as the installer does.
         with open(os.path.join(folder, "Uninstall.exe"), "rb") as f:
