@@ -5,7 +5,7 @@
 # make run    install what is missing, build the editor, and start it
 # make test   install what is missing, build, and run every test: the suite in a normal build
 #             (warnings are errors), then again under AddressSanitizer and UBSan, end-to-end
-#             tests in a virtual X server included
+#             tests in a virtual X server included; then the FEN reader's fuzz corpus replayed
 # make install install under PREFIX (default /usr/local), with a desktop entry and an icon
 # make package build the Debian package, build-package/morvanta_<version>_<arch>.deb
 # make bench  benchmarks: start-up against a bare Qt window, board commands, export
@@ -17,6 +17,8 @@
 #                       when MORVANTA_SIGN_PKCS12 names a certificate (README, Windows)
 # make test-windows     the test suites built for Windows and run under Wine, then the Windows
 #                       program and its installer under Wine in a virtual X server
+# make fuzz   the FEN reader under libFuzzer, AddressSanitizer and UBSan, for FUZZ_SECONDS (600)
+#             on all cores; new inputs are kept in a cache folder (README, Fuzzing)
 # make images regenerate the piece images in resources/ from DejaVu Sans
 # make docs   retake docs/editor.png, the README's picture, in the end-to-end test
 #
@@ -32,6 +34,10 @@ BUILD_PACKAGES := make cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools lib
 PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev
 TEST_PACKAGES := $(PACKAGE_PACKAGES) python3 xvfb xdotool x11-utils xclip imagemagick valgrind \
     desktop-file-utils appstream reuse lintian man-db
+FUZZ_PACKAGES := $(BUILD_PACKAGES) clang-14 libclang-rt-14-dev
+FUZZ_SECONDS ?= 600
+# New inputs found by make fuzz, kept between runs outside the tree.
+FUZZ_CACHE = $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/morvanta/fuzz-fen
 
 WINDOWS_PACKAGES := make cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev dpkg-dev perl \
     g++-mingw-w64-x86-64-posix wine wine64 nsis python3 xvfb xauth xdotool x11-utils xclip imagemagick \
@@ -41,7 +47,7 @@ WINDOWS_PACKAGES := make cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl
 WINDOWS_QT = $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/morvanta/qt-$(shell dpkg-query -W \
     -f='$${source:Upstream-Version}' qt6-base-dev | sed 's/+.*//')-x86_64-w64-mingw32
 
-.PHONY: all deps test-deps windows-deps windows-qt windows package-windows test-windows configure build app run test asan-build test-asan check-memory bench install \
+.PHONY: all deps test-deps fuzz-build fuzz test-fuzz windows-deps windows-qt windows package-windows test-windows configure build app run test asan-build test-asan check-memory bench install \
     package images docs clean format
 
 all: build
@@ -76,6 +82,7 @@ run: app
 test: test-deps build
 	ctest --preset default
 	@$(MAKE) --no-print-directory test-asan
+	@$(MAKE) --no-print-directory test-fuzz
 
 asan-build: test-deps
 	@test -f build-asan/build.ninja || cmake --preset asan
@@ -89,6 +96,20 @@ test-asan: asan-build
 check-memory: test-deps build asan-build
 	ctest --preset default -R 'tst_memory|session'
 	ctest --preset asan -R '^session$$'
+
+# The FEN reader's fuzz target, built with clang for libFuzzer.
+fuzz-build:
+	@tools/install-deps.sh $(FUZZ_PACKAGES)
+	@test -f build-fuzz/build.ninja || cmake --preset fuzz
+	@cmake --build --preset fuzz
+
+# The corpus kept in the tree and every past finding, then a bounded run from a fixed seed.
+test-fuzz: fuzz-build
+	ctest --preset fuzz
+
+fuzz: fuzz-build
+	@FEN_FUZZER=build-fuzz/tests/fuzz/fen_fuzzer FUZZ_SECONDS=$(FUZZ_SECONDS) \
+	    tests/fuzz/fuzz-fen.sh run "$(FUZZ_CACHE)"
 
 # Benchmarks, in a release build of their own; prints one table.
 bench: test-deps
@@ -144,4 +165,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-bench build-package build-windows
+	rm -rf build build-asan build-bench build-fuzz build-package build-windows

@@ -45,6 +45,22 @@ const char *const fieldNames[] = {
 
 QString tr(const char *text) { return QCoreApplication::translate("Fen", text); }
 
+// The character at `at` in a reason: itself, quoted, when it can be seen; otherwise, and for
+// white space, its code point. A reason stays one line of visible text whatever the clipboard
+// held: no control character, line break or half of a surrogate pair gets into it.
+QString characterAt(const QString &text, qsizetype at)
+{
+    char32_t c = text.at(at).unicode();
+    if (QChar::isHighSurrogate(c) && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
+        c = QChar::surrogateToUcs4(text.at(at), text.at(at + 1));
+    const bool visible = QChar::isPrint(c) && !QChar::isSpace(c) &&
+        QChar::category(c) != QChar::Separator_Line &&
+        QChar::category(c) != QChar::Separator_Paragraph;
+    if (visible)
+        return u'\'' + QString::fromUcs4(&c, 1) + u'\'';
+    return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+}
+
 } // namespace
 
 namespace Fen {
@@ -98,7 +114,8 @@ Reading read(const QString &text)
         const QString &rank = ranks.at(row);
         const int rankNumber = int(Board::Rows - row);
         quint32 column = 0;
-        for (const QChar c : rank) {
+        for (qsizetype at = 0; at < rank.size(); ++at) {
+            const QChar c = rank.at(at);
             if (c >= u'1' && c <= u'8') {
                 column += quint32(c.unicode() - u'0');
             } else if (const qsizetype type = QLatin1String(pieceLetters).indexOf(c); type >= 0) {
@@ -107,10 +124,10 @@ Reading read(const QString &text)
                 ++column;
             } else {
                 return {std::nullopt,
-                        tr("rank %1 holds '%2', which is neither a piece "
+                        tr("rank %1 holds %2, which is neither a piece "
                            "nor a count of 1 to 8 empty squares")
                             .arg(rankNumber)
-                            .arg(c)};
+                            .arg(characterAt(rank, at))};
             }
             if (column > Board::Columns)
                 break;

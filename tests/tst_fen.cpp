@@ -39,6 +39,8 @@ private slots:
     void refuse_data();
     void refuse();
     void refuseHugeTextAtOnce();
+    void nameWhatCannotBeSeen_data();
+    void nameWhatCannotBeSeen();
     void write();
     void roundTrip();
 };
@@ -164,6 +166,42 @@ void TestFen::refuseHugeTextAtOnce()
     QCOMPARE(reading.problem, QStringLiteral("far too long for a position"));
     // Just past the longest text looked at, a FEN with white space around it is still read.
     QVERIFY(Fen::read(QString(800, u' ') + start + QString(100, u' ')).placement);
+}
+
+void TestFen::nameWhatCannotBeSeen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("problem");
+
+    // The fuzzer's first finding (tests/fuzz/regressions/nul-in-a-rank): the reason quoted the
+    // NUL characters themselves.
+    const char nul[] = "8\0\0\0\0\0\0\0\0\0\0\0\0\0\0/8/8/8/8/8/8/8 w - - x 1";
+    QTest::newRow("NUL") << QString::fromUtf8(nul, sizeof(nul) - 1) << "rank 8 holds U+0000,";
+    QTest::newRow("vertical tab") << QStringLiteral("8/8/8/8/8/8/8/R\v6") << "rank 1 holds U+000B,";
+    QTest::newRow("line separator") << QStringLiteral("8/8/8/8/8/8/8/R\u20286") << "U+2028,";
+    QTest::newRow("no-break space") << QStringLiteral("8/8/8/8/8/8/8/R\u00a06") << "U+00A0,";
+    QTest::newRow("right-to-left mark") << QStringLiteral("8/8/8/8/8/8/8/R\u200f6") << "U+200F,";
+    QTest::newRow("half of a surrogate pair")
+        << QStringLiteral("8/8/8/8/8/8/8/R") + QChar(0xD83D) + QStringLiteral("6") << "U+D83D,";
+    // Characters that can be seen are quoted, whole.
+    QTest::newRow("past U+FFFF") << QStringLiteral("8/8/8/8/8/8/8/R\U0001F600")
+                                 << "holds '\U0001F600',";
+    QTest::newRow("chess symbol") << QStringLiteral("8/8/8/8/8/8/8/R\u26586") << "holds '\u2658',";
+}
+
+void TestFen::nameWhatCannotBeSeen()
+{
+    // The reason is shown to the user: one line of visible text, whatever the clipboard held.
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+
+    const Fen::Reading reading = Fen::read(text);
+    QVERIFY(!reading.placement);
+    QVERIFY2(reading.problem.contains(problem), qPrintable(reading.problem));
+    QVERIFY(reading.problem.isValidUtf16());
+    for (const char32_t c : reading.problem.toUcs4())
+        QVERIFY2(c == u' ' || (QChar::isPrint(c) && !QChar::isSpace(c)),
+                 qPrintable(reading.problem));
 }
 
 void TestFen::write()
