@@ -41,6 +41,7 @@ inline QPen hairlinePen()
 
 // A 46 by 46 piece image leaves this margin on every side of its square.
 constexpr quint32 PieceMargin = 2;
+constexpr quint32 PieceSize = TileSize - 2 * PieceMargin;
 // Pieces stand above arrows; squares and arrows share the default z-value 0, and arrows,
 // added later, are drawn above the squares.
 constexpr qreal PieceZValue = 10;
@@ -87,6 +88,12 @@ enum ArrowDirection : int {
     ArrowLeft = 7,
 };
 constexpr int ArrowDirectionCount = 8;
+
+// The direction that points the other way: half of the eight further round.
+constexpr ArrowDirection opposite(ArrowDirection direction)
+{
+    return ArrowDirection((direction + ArrowDirectionCount / 2) % ArrowDirectionCount);
+}
 
 // Which directions already carry an arrow on one square; indexed by ArrowDirection.
 struct TileArrows

@@ -55,7 +55,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(scene, &QGraphicsScene::selectionChanged, this, &MainWindow::selectionChanged);
     connect(listWidget, &QListWidget::itemClicked, this, &MainWindow::itemClicked);
     connect(scene, &ChessBoardScene::deleteSelected, this, &MainWindow::deleteSelected);
-    setUpClipboardCommands();
+    setUpBoardCommands();
 
     actNewBoard();
 

@@ -15,8 +15,9 @@
 //   mainwindow_arrows.cpp      the arrow template, the eight addArrow...() commands, removing
 //                              a deleted arrow
 //   mainwindow_screenshot.cpp  actSaveScreenshot(), taking the board's picture
-//   mainwindow_clipboard.cpp   copying the board as a picture and as FEN, pasting a position,
-//                              their keys and the board's context menu
+//   mainwindow_clipboard.cpp   copying the board as a picture and as FEN, pasting a position
+//   mainwindow_view.cpp        the side the board is seen from (Flip Board), the window keys
+//                              of the commands beyond the menus, and the board's context menu
 
 #include <QDir>
 #include <QGraphicsPolygonItem>
@@ -26,6 +27,7 @@
 #include <QStringList>
 
 #include "board.h"
+#include "boardorientation.h"
 #include "fen.h"
 #include "ui_mainwindow.h"
 
@@ -69,6 +71,7 @@ public slots:
     void actCopyPicture();
     void actCopyPosition();
     void actPastePosition();
+    void actFlipBoard();
 
 private:
     void connectCommands();
@@ -80,13 +83,14 @@ private:
     void showPiece(QGraphicsPixmapItem *piece, const QString &path) const;
     void refreshPieceImages();
     void buildArrowTemplate();
-    void addArrow(ArrowDirection direction);
+    void addArrow(ArrowDirection onScreen);
     void blankSelectedPiece();
     void removeSelectedArrow();
     bool confirmReplacing(const QString &fileName);
     QPixmap takePicture();
-    void setUpClipboardCommands();
+    void setUpBoardCommands();
     void showBoardMenu(const QPoint &position);
+    void standUpright(QGraphicsItem *item) const;
     Fen::Placement placement() const;
 
     // The tests read the window's records through this one friend.
@@ -102,6 +106,9 @@ private:
     QList<QList<TileArrows>> arrows;
     QPolygonF arrowShape;
     QGraphicsPolygonItem arrowUp;
+    // The side the board is seen from; the view, the pieces and labels, and the arrow commands
+    // follow it.
+    BoardOrientation orientation;
 };
 
 #endif // MAINWINDOW_H

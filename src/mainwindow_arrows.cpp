@@ -80,15 +80,18 @@ void MainWindow::buildArrowTemplate()
     arrowUp.setPolygon(arrowShape);
 }
 
-void MainWindow::addArrow(ArrowDirection direction)
+void MainWindow::addArrow(ArrowDirection onScreen)
 {
     if (!sTile)
         return;
-    // Only the up command traces what it does.
-    const bool traced = direction == ArrowUp;
+    // Only the up command traces what it does, whichever way the board is seen.
+    const bool traced = onScreen == ArrowUp;
     if (traced)
         qDebug("Add Up arrow");
 
+    // Each command points the way its key does on the screen; the arrow stores the direction on
+    // the board, which a turned view shows the other way round.
+    const ArrowDirection direction = orientation.onBoard(onScreen);
     const ArrowRoute &route = routes[direction];
     const quint32 row = sTile->data(KeyRow).toUInt();
     const quint32 column = sTile->data(KeyColumn).toUInt();

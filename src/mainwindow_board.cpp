@@ -61,6 +61,7 @@ void MainWindow::buildLabels()
     const auto addLabel = [this](const QString &text, qreal x, qreal y) {
         auto *label = new QGraphicsTextItem(text);
         label->setPos(x, y);
+        standUpright(label);
         scene->addItem(label);
     };
     for (quint32 row = 0; row < Rows; ++row) {

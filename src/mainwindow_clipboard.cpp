@@ -2,49 +2,22 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The clipboard: the board copied as a picture and as FEN, and a position pasted from FEN;
-// their keys, and the board's context menu that lists them.
+// The clipboard: the board copied as a picture and as FEN, and a position pasted from FEN.
 
 #include "mainwindow.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QGraphicsPixmapItem>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPixmap>
-#include <QShortcut>
 
 #include "board.h"
 #include "chessboardscene.h"
 #include "fen.h"
 
 namespace {
-
-// One clipboard command: its text, its keys (the first is shown in the menu), and its slot.
-struct ClipboardCommand
-{
-    const char *text;
-    QList<QKeySequence> keys;
-    void (MainWindow::*slot)();
-};
-
-// In the order of the board's context menu.
-const QList<ClipboardCommand> &clipboardCommands()
-{
-    static const QList<ClipboardCommand> commands = {
-        {QT_TRANSLATE_NOOP("MainWindow", "Copy Picture"),
-         QKeySequence::keyBindings(QKeySequence::Copy), &MainWindow::actCopyPicture},
-        {QT_TRANSLATE_NOOP("MainWindow", "Copy Position as FEN"),
-         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
-         &MainWindow::actCopyPosition},
-        {QT_TRANSLATE_NOOP("MainWindow", "Paste Position"),
-         QKeySequence::keyBindings(QKeySequence::Paste), &MainWindow::actPastePosition},
-    };
-    return commands;
-}
 
 // How much of a clipboard's text a message shows.
 constexpr qsizetype shownCharacters = 60;
@@ -61,37 +34,6 @@ QString startOf(const QString &text)
 }
 
 } // namespace
-
-void MainWindow::setUpClipboardCommands()
-{
-    // Window shortcuts, which work wherever the focus is in the window: the form's actions and
-    // menus stay as they are.
-    for (const ClipboardCommand &command : clipboardCommands()) {
-        auto *shortcut = new QShortcut(this);
-        shortcut->setKeys(command.keys);
-        connect(shortcut, &QShortcut::activated, this, command.slot);
-    }
-    // A right click on the board goes to the scene first, as any click does, and then opens the
-    // menu.
-    graphicsView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(graphicsView, &QWidget::customContextMenuRequested, this, &MainWindow::showBoardMenu);
-}
-
-void MainWindow::showBoardMenu(const QPoint &position)
-{
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    const bool textToPaste = data && data->hasText();
-    QMenu menu(this);
-    for (const ClipboardCommand &command : clipboardCommands()) {
-        QAction *action = menu.addAction(tr(command.text), this, command.slot);
-        action->setShortcut(command.keys.first());
-        action->setShortcutVisibleInContextMenu(true);
-        if (command.slot == &MainWindow::actPastePosition)
-            action->setEnabled(textToPaste);
-    }
-    // The view reports the position in its viewport's coordinates.
-    menu.exec(graphicsView->viewport()->mapToGlobal(position));
-}
 
 void MainWindow::actCopyPicture()
 {

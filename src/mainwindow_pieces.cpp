@@ -82,6 +82,7 @@ void MainWindow::putPiece(quint32 id, quint32 pieceType)
     showPiece(piece, image);
     piece->setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable);
     piece->setZValue(PieceZValue);
+    standUpright(piece);
     scene->addItem(piece);
 }
 

@@ -19,10 +19,12 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include "board.h"
 #include "boarditems.h"
@@ -101,6 +103,33 @@ inline QPointF tileCentre(quint32 column, quint32 row)
 
 // The picture without its alpha channel, for comparing what a view shows.
 inline QImage rgb(const QImage &image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+// The screen of that pixel ratio, among those of the offscreen platform's configuration.
+inline QScreen *screenOfRatio(qreal ratio)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (QScreen *screen : screens) {
+        if (qFuzzyCompare(screen->devicePixelRatio(), ratio))
+            return screen;
+    }
+    return nullptr;
+}
+
+// The window on the screen of that ratio, shown and drawn at the screen's ratio.
+inline std::unique_ptr<MainWindow> showOnScreen(qreal ratio)
+{
+    QScreen *screen = screenOfRatio(ratio);
+    if (!screen)
+        return nullptr;
+    auto window = std::make_unique<MainWindow>();
+    window->setScreen(screen);
+    window->move(screen->geometry().topLeft() + QPoint(20, 20));
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()) ||
+        !QTest::qWaitFor([&] { return window->graphicsView->devicePixelRatioF() == ratio; }))
+        return nullptr;
+    return window;
+}
 
 // A left click on the board view at a point of the scene, as the user makes it.
 inline void clickScene(QGraphicsView *view, const QPointF &scenePoint,

@@ -376,8 +376,8 @@ void TestClipboard::contextMenu()
     const QPoint at = w->graphicsView->mapFromScene(tileCentre(5, 5));
 
     // A right click does to the selection what it did before the menu: the scene clears it.
-    // Then the menu lists the three commands with their keys; with no text to paste, Paste
-    // Position is disabled.
+    // Then the menu lists the clipboard's three commands with their keys; with no text to paste,
+    // Paste Position is disabled.
     QStringList texts, keys;
     QList<bool> enabled;
     DebugLines lines;
@@ -399,14 +399,16 @@ void TestClipboard::contextMenu()
         }));
     QCOMPARE(lines.take(), QStringList {QStringLiteral("Selection changed")});
     QCOMPARE(inspect().recordsSet(), 0);
-    QCOMPARE(texts,
-             (QStringList {QStringLiteral("Copy Picture"), QStringLiteral("Copy Position as FEN"),
-                           QStringLiteral("Paste Position")}));
+    // Flip Board follows, after a separator.
     QCOMPARE(
-        keys,
-        (QStringList {QKeySequence(QKeySequence::Copy).toString(), QStringLiteral("Ctrl+Shift+C"),
-                      QKeySequence(QKeySequence::Paste).toString()}));
-    QCOMPARE(enabled, (QList<bool> {true, true, false}));
+        texts,
+        (QStringList {QStringLiteral("Copy Picture"), QStringLiteral("Copy Position as FEN"),
+                      QStringLiteral("Paste Position"), QString(), QStringLiteral("Flip Board")}));
+    QCOMPARE(keys,
+             (QStringList {
+                 QKeySequence(QKeySequence::Copy).toString(), QStringLiteral("Ctrl+Shift+C"),
+                 QKeySequence(QKeySequence::Paste).toString(), QString(), QStringLiteral("F")}));
+    QCOMPARE(enabled, (QList<bool> {true, true, false, true, true}));
 
     // Each entry does what its keys do.
     placePiece(*w, 0, 7, 11);

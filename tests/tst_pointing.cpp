@@ -2,9 +2,10 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// A click on the board picks the same square or piece at every pixel ratio as at ratio 1: a
-// piece takes the clicks on its image's opaque part, its square those on the clear corners
-// around it. CTest runs this suite on six offscreen screens, from 100% to 300% (ratios.json).
+// A click on the board picks the same square or piece at every pixel ratio as at ratio 1, and on
+// the board seen from either side: a piece takes the clicks on its image's opaque part, its
+// square those on the clear corners around it. CTest runs this suite on six offscreen screens,
+// from 100% to 300% (ratios.json).
 
 #include "testsupport.h"
 
@@ -23,34 +24,34 @@ const char *const Artwork = ":/white_knight.png";
 const QPointF PiecePos(Board::TileSize *Column + Board::PieceMargin,
                        Board::TileSize *Row + Board::PieceMargin);
 
-// Points of the scene, named for what they are at ratio 1.
+// Points named for what is drawn there, given from the top-left corner of the piece's image as
+// it is drawn: on the board seen from Black's side, the square to the right is the one before.
 struct Probe
 {
     const char *name;
-    QPointF point;
+    QPointF drawn;
     const char *selects; // "square <id>" or "piece <id>"
+    const char *selectsTurned;
 };
 
 const Probe Probes[] = {
-    {"clear top-left corner of the piece", PiecePos + QPointF(2, 2), "square 36"},
-    {"clear top-right corner of the piece", PiecePos + QPointF(43, 2), "square 36"},
-    {"clear bottom-right corner of the piece", PiecePos + QPointF(43, 43), "square 36"},
-    {"piece's head", PiecePos + QPointF(21, 14), "piece 36"},
-    {"piece's body", PiecePos + QPointF(25, 33), "piece 36"},
-    {"margin left of the image", PiecePos + QPointF(-1, 23), "square 36"},
-    {"square to the right", PiecePos + QPointF(50, 23), "square 37"},
-    {"square below", PiecePos + QPointF(23, 50), "square 44"},
-    {"square below, right", PiecePos + QPointF(48, 48), "square 45"},
+    {"clear top-left corner of the piece", {2, 2}, "square 36", "square 36"},
+    {"clear top-right corner of the piece", {43, 2}, "square 36", "square 36"},
+    {"clear bottom-right corner of the piece", {43, 43}, "square 36", "square 36"},
+    {"piece's head", {21, 14}, "piece 36", "piece 36"},
+    {"piece's body", {25, 33}, "piece 36", "piece 36"},
+    {"margin left of the image", {-1, 23}, "square 36", "square 36"},
+    {"square to the right", {50, 23}, "square 37", "square 35"},
+    {"square below", {23, 50}, "square 44", "square 28"},
+    {"square below, right", {48, 48}, "square 45", "square 27"},
 };
 
-QScreen *screenOfRatio(qreal ratio)
+// The point of the scene drawn there: turned around the middle of the piece's image when the
+// board is seen from Black's side.
+QPointF scenePoint(const QPointF &drawn, bool turned)
 {
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    for (QScreen *screen : screens) {
-        if (qFuzzyCompare(screen->devicePixelRatio(), ratio))
-            return screen;
-    }
-    return nullptr;
+    const QPointF size(Board::PieceSize, Board::PieceSize);
+    return PiecePos + (turned ? size - drawn : drawn);
 }
 
 } // namespace
@@ -71,7 +72,7 @@ private:
     void showOn(qreal ratio);
     QString clickAt(const QPointF &point);
 
-    std::map<QString, QString> atRatio1;
+    std::map<std::pair<QString, bool>, QString> atRatio1; // by probe and side
     std::unique_ptr<MainWindow> w;
 };
 
@@ -83,7 +84,7 @@ void TestPointing::initTestCase()
     // from its edge, so that any shape within a unit of the mask gives the same answer.
     const QImage mask = QImage(Artwork).convertToFormat(QImage::Format_ARGB32);
     for (const Probe &probe : Probes) {
-        const QPointF inImage = probe.point - PiecePos;
+        const QPointF inImage = probe.drawn;
         const auto opaqueAt = [&](QPointF at) {
             const QPoint pixel(qFloor(at.x()), qFloor(at.y()));
             return mask.rect().contains(pixel) && qAlpha(mask.pixel(pixel)) >= 128;
@@ -97,8 +98,12 @@ void TestPointing::initTestCase()
 
     showOn(1);
     placePiece(*w, Column, Row, Entry);
-    for (const Probe &probe : Probes)
-        atRatio1[probe.name] = clickAt(probe.point);
+    for (const bool turned : {false, true}) {
+        if (turned)
+            w->actFlipBoard();
+        for (const Probe &probe : Probes)
+            atRatio1[{probe.name, turned}] = clickAt(scenePoint(probe.drawn, turned));
+    }
     w.reset();
 }
 
@@ -106,14 +111,8 @@ void TestPointing::cleanup() { w.reset(); }
 
 void TestPointing::showOn(qreal ratio)
 {
-    QScreen *screen = screenOfRatio(ratio);
-    QVERIFY(screen);
-    w = std::make_unique<MainWindow>();
-    w->setScreen(screen);
-    w->move(screen->geometry().topLeft() + QPoint(20, 20));
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QTRY_COMPARE(w->graphicsView->devicePixelRatioF(), ratio);
+    w = showOnScreen(ratio);
+    QVERIFY(w);
 }
 
 // What a real left click at a point of the scene selects, as the window records it.
@@ -133,9 +132,12 @@ void TestPointing::click_data()
 {
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<bool>("moved"); // placed on another screen, then moved to this one
+    QTest::addColumn<bool>("turned"); // seen from Black's side
     for (qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0}) {
-        QTest::addRow("%g placed", ratio) << ratio << false;
-        QTest::addRow("%g moved", ratio) << ratio << true;
+        QTest::addRow("%g placed", ratio) << ratio << false << false;
+        QTest::addRow("%g moved", ratio) << ratio << true << false;
+        QTest::addRow("%g placed, turned", ratio) << ratio << false << true;
+        QTest::addRow("%g turned, moved", ratio) << ratio << true << true;
     }
 }
 
@@ -143,44 +145,57 @@ void TestPointing::click()
 {
     QFETCH(qreal, ratio);
     QFETCH(bool, moved);
+    QFETCH(bool, turned);
 
     if (moved) {
         // Placed at ratio 2, or at ratio 1 when this is ratio 2, then carried over.
         showOn(qFuzzyCompare(ratio, 2) ? 1 : 2);
         placePiece(*w, Column, Row, Entry);
+        if (turned)
+            w->actFlipBoard();
         QScreen *screen = screenOfRatio(ratio);
         w->windowHandle()->setScreen(screen);
         w->move(screen->geometry().topLeft() + QPoint(20, 20));
         QTRY_COMPARE(w->graphicsView->devicePixelRatioF(), ratio);
     } else {
         showOn(ratio);
+        if (turned)
+            w->actFlipBoard();
         placePiece(*w, Column, Row, Entry);
     }
 
     for (const Probe &probe : Probes) {
-        const QString selected = clickAt(probe.point);
-        QVERIFY2(selected == atRatio1.at(probe.name),
+        const QString selected = clickAt(scenePoint(probe.drawn, turned));
+        const QString before = atRatio1.at({probe.name, turned});
+        QVERIFY2(selected == before,
                  qPrintable(QString("%1: %2 at ratio %3, %4 at ratio 1")
                                 .arg(probe.name, selected)
                                 .arg(ratio)
-                                .arg(atRatio1.at(probe.name))));
-        QCOMPARE(selected, QString(probe.selects));
+                                .arg(before)));
+        QCOMPARE(selected, QString(turned ? probe.selectsTurned : probe.selects));
     }
 }
 
 void TestPointing::shapeIsTheMask_data()
 {
     QTest::addColumn<qreal>("ratio");
-    for (qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0})
-        QTest::addRow("%g", ratio) << ratio;
+    QTest::addColumn<bool>("turned");
+    for (qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0}) {
+        QTest::addRow("%g", ratio) << ratio << false;
+        QTest::addRow("%g turned", ratio) << ratio << true;
+    }
 }
 
 void TestPointing::shapeIsTheMask()
 {
     // The whole shape, unit by unit: where the 46 by 46 mask is flat for a unit around, the
-    // piece's shape on the board agrees with it; and it never reaches past its own square.
+    // piece's shape on the board agrees with the mask as it is drawn; and it never reaches past
+    // its own square.
     QFETCH(qreal, ratio);
+    QFETCH(bool, turned);
     showOn(ratio);
+    if (turned)
+        w->actFlipBoard();
     const QGraphicsPixmapItem *piece = placePiece(*w, Column, Row, Entry);
     QVERIFY(piece);
 
@@ -204,7 +219,7 @@ void TestPointing::shapeIsTheMask()
             if (!flat)
                 continue;
             ++compared;
-            const QPointF centre = PiecePos + QPointF(x + 0.5, y + 0.5);
+            const QPointF centre = scenePoint(QPointF(x + 0.5, y + 0.5), turned);
             QVERIFY2(shape.contains(centre) == opaque(x, y),
                      qPrintable(QString("unit (%1, %2) of the image").arg(x).arg(y)));
         }

@@ -1,0 +1,32 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "boardorientation.h"
+
+namespace {
+
+// Half a turn. QTransform makes it exactly, without rounding: a piece turned twice is drawn
+// unscaled, pixel for pixel.
+constexpr qreal HalfTurn = 180;
+
+} // namespace
+
+QTransform BoardOrientation::view() const
+{
+    return side == White ? QTransform() : QTransform().rotate(HalfTurn);
+}
+
+QTransform BoardOrientation::upright(const QPointF &centre) const
+{
+    if (side == White)
+        return QTransform();
+    return QTransform::fromTranslate(centre.x(), centre.y())
+        .rotate(HalfTurn)
+        .translate(-centre.x(), -centre.y());
+}
+
+ArrowDirection BoardOrientation::onBoard(ArrowDirection onScreen) const
+{
+    return side == White ? onScreen : opposite(onScreen);
+}
