@@ -10,7 +10,8 @@ Starts Xvfb, launches the editor, and acts as a user through the X server with x
 squares and palette entries, presses the arrow keys with and without Shift and Ctrl, deletes a
 piece and an arrow, saves screenshots through Record > Save Screenshot, copies the board as a
 picture and as FEN and pastes positions through the clipboard, with the keys and from the
-board's context menu, and quits through File > Quit. Checks the debug lines on standard error,
+board's context menu, turns the board to Black's side with F and from that menu and uses it
+turned, and quits through File > Quit. Checks the debug lines on standard error,
 the window's size hints, the pixels on the screen (ImageMagick's import), in the saved files and
 on the clipboard (xclip), and the exit status.
 
@@ -187,6 +188,7 @@ def linux_session(editor, rows, docs=None):
              "+repage", "-strip", docs], editor.desktop.env())
 
     use_clipboard(editor, "K3k3/5p2/8/8/3N4/2B5/8/6R1 w - - 0 1", latest)
+    turned_board(editor, rows, editor.save_screenshot)
     editor.quit_through_menu()
 
 
@@ -207,6 +209,18 @@ def scaled_session(editor, rows):
     editor.expect_knight(saved, editor.pixels(177), editor.pixels(177), "in the saved picture")
     editor.expect_view(editor.desktop.screenshot(), saved, "the saved PNG")
 
+    # Seen from Black's side the knight stands upright on d5, drawn from the same artwork; F
+    # again turns the board back.
+    editor.focus()
+    editor.desktop.key("f")
+    editor.turned = True
+    editor.expect_square("the white knight on d5, turned", 3, 3, is_dark, editor.pixels(10) ** 2)
+    editor.expect_knight(editor.desktop.screenshot(), *editor.scene_point(198, 198),
+                         "upright on the turned board")
+    editor.desktop.key("f")
+    editor.turned = False
+    editor.expect_square("the white knight on d5, turned back", 3, 3, is_dark, editor.pixels(10) ** 2)
+
     # Clicks as at 100%: the knight's body selects the knight; the clear corner of its image,
     # and the squares to its right and below, select their squares.
     editor.click_scene(177, 185)
@@ -222,6 +236,9 @@ def scaled_session(editor, rows):
     editor.expect_lines(["Add Up arrow", "Adding..."], "Up on d5")
     editor.expect_colour("the up arrow of d5", 175, 145, GREEN)
 
+    editor.desktop.key("f")
+    editor.turned = True
+    editor.expect_colour("the up arrow of d5, below it on the turned board", 175, 145, GREEN)
     editor.quit_through_menu()
 
 
@@ -324,6 +341,7 @@ def windows_session(editor, rows):
     if doubled:
         raise Failure(f"files with a suffix appended to the typed name: {doubled}")
     use_clipboard(editor, "r7/8/8/8/8/8/8/7P w - - 0 1", os.path.join(editor.out, "e2e-brädet-åäö.png"))
+    turned_board(editor, rows, lambda name: editor.save_windows(name, 0, name))
     editor.quit_through_menu()
 
 
@@ -388,6 +406,54 @@ def use_clipboard(editor, fen, saved):
     editor.expect_view(editor.desktop.screenshot(), Picture.read(editor.desktop.clipboard("image/png")),
                        "the picture copied from the menu")
     editor.expect_lines([], "the board's menu")
+
+
+def turned_board(editor, rows, save):
+    """Flip Board from its key, a new board used from Black's side (a click, a piece, two arrows,
+    a saved picture and the FEN), then Flip Board from the board's menu. `save` saves a picture
+    under a name and returns its path."""
+    editor.open_menu_command(["Down", "Return"])  # File > New board
+    editor.expect_lines([], "New board")
+    editor.focus()
+    editor.desktop.key("f")
+    editor.turned = True
+    # Rank 1 is at the top now, h1 at the left: the second square of the top row is g1.
+    editor.click_square(6, 7)
+    editor.expect_lines(["Selection changed", "Selected Tile ID 62"], "clicking g1 on the turned board")
+    editor.desktop.click(*rows[9])
+    editor.expect_lines(["Size of pieceNames: 12", "Item data conversion succeeded", "Type: 9"],
+                        "clicking White Knight for g1")
+    editor.expect_square("the white knight on g1", 6, 7, is_dark, editor.pixels(10) ** 2)
+    editor.expect_knight(editor.desktop.screenshot(), *editor.scene_point(348, 398), "upright on g1", GRAY)
+    # The keys follow the screen: Up points off the board, Down toward g2, Right toward f1.
+    editor.desktop.key("Up")
+    editor.expect_lines(["Add Up arrow"], "Up on g1, at the top of the turned board")
+    editor.desktop.key("Down")
+    editor.desktop.key("Right")
+    editor.expect_colour("the arrow from g1 to g2, below it", 325, 345, GREEN)
+    editor.expect_colour("the arrow from g1 to f1, right of it", 295, 375, GREEN)
+    editor.expect_lines([], "Down and Right on g1")
+
+    saved = save("e2e-turned.png")
+    editor.expect_lines(["Selection changed"], "saving the turned board")
+    picture = Picture.read(saved)
+    side = editor.pixels(450)
+    if (picture.width, picture.height) != (side, side):
+        raise Failure(f"{saved} is {picture.width} by {picture.height}, expected {side} by {side}")
+    editor.expect_view(editor.desktop.screenshot(), picture, "the turned board's picture")
+
+    editor.focus()
+    editor.desktop.key("ctrl+shift+c")
+    wait_for("the turned board's position on the clipboard",
+             lambda: editor.desktop.clipboard("UTF8_STRING").decode() == "8/8/8/8/8/8/8/6N1 w - - 0 1",
+             timeout=10)
+
+    # Flip Board, the last entry of the board's menu, turns it back: the knight at the bottom.
+    editor.choose_from_board_menu(3)
+    editor.turned = False
+    editor.expect_lines([], "Flip Board from the board's menu")
+    editor.expect_square("the white knight on g1, back at the bottom", 6, 7, is_dark, editor.pixels(10) ** 2)
+    editor.expect_colour("the arrow from g1 to g2, above it", 325, 345, GREEN)
 
 
 def main():

@@ -44,7 +44,8 @@ class Editor:
         self.errors = None
         self.errors_path = os.path.join(self.out, "editor-stderr.txt")
         self.seen = 0  # debug lines already checked
-        self.origin = None  # screen position of the scene's point (0, 0)
+        self.origin = None  # screen position of the scene's point (0, 0) seen from White's side
+        self.turned = False  # the board seen from Black's side (Flip Board)
 
     def start(self, command=None, launcher=False):
         """Starts the binary, or the command given (under Wine, a Windows command line), and
@@ -85,6 +86,10 @@ class Editor:
         return round(units * self.scale)
 
     def scene_point(self, x, y):
+        """Where a point of the scene is on the screen. Seen from Black's side the view turns the
+        scene around the middle of the board: (0, 0) is at the bottom right."""
+        if self.turned:
+            x, y = 8 * TILE - x, 8 * TILE - y
         return self.origin[0] + self.pixels(x), self.origin[1] + self.pixels(y)
 
     def click_scene(self, x, y):
@@ -114,7 +119,9 @@ class Editor:
             raise Failure(f"{what}: expected debug lines {expected}, got {got}")
 
     def count_in_square(self, picture, column, row, test):
-        left, top = self.scene_point(TILE * column + 2, TILE * row + 2)
+        # The 46 by 46 units where a piece stands: turned with the board, seen from Black's side.
+        corner = TILE - 2 if self.turned else 2
+        left, top = self.scene_point(TILE * column + corner, TILE * row + corner)
         size = self.pixels(46)
         return sum(1 for y in range(top, top + size) for x in range(left, left + size) if test(picture.at(x, y)))
 
@@ -391,15 +398,27 @@ class Editor:
 
     def choose_from_board_menu(self, entry, x=375, y=25):
         """Right-clicks the board at a point of the scene (h8 by default) and clicks entry
-        `entry` of the menu that opens; returns the menu's geometry."""
+        `entry` of the menu that opens, found by its line of text; returns the menu's geometry."""
         before = self.desktop.visible_windows(by="class")
         self.desktop.click(*self.scene_point(x, y), button=3)
         menu = wait_for("the board's menu", lambda: self.desktop.visible_windows(by="class") - before,
                         timeout=10)
         left, top, width, height = self.desktop.geometry(menu.pop())
-        # Three entries of one height, between the menu's margins.
         time.sleep(0.3)
-        self.desktop.click(left + width // 2, top + height * (2 * entry + 1) // 6)
+        # Each entry is a band of rows with dark text in them; a separator is a pale line.
+        picture = self.desktop.screenshot()
+        dark_rows = [y for y in range(top, top + height)
+                     if any(is_dark(picture.at(x, y)) for x in range(left + 2, left + width - 2))]
+        bands = []
+        for y in dark_rows:
+            if bands and y <= bands[-1][1] + 2:
+                bands[-1][1] = y
+            else:
+                bands.append([y, y])
+        bands = [band for band in bands if band[1] - band[0] >= 3]
+        if entry >= len(bands):
+            raise Failure(f"the board's menu shows {len(bands)} entries, not entry {entry}")
+        self.desktop.click(left + width // 2, (bands[entry][0] + bands[entry][1]) // 2)
         wait_for("the board's menu to close",
                  lambda: not (self.desktop.visible_windows(by="class") - before), timeout=10)
         return left, top, width, height
