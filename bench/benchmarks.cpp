@@ -2,8 +2,8 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Timings of the board commands, the screenshot export and the clipboard, with the real window
-// on the offscreen platform.
+// Timings of the board commands, the screenshot export, the clipboard and Flip Board, with the
+// real window on the offscreen platform.
 
 #include <QApplication>
 #include <QClipboard>
@@ -54,6 +54,21 @@ void fillBoard(MainWindow &window)
                 break;
             command->trigger();
         }
+    }
+    sceneOf(window)->clearSelection();
+    QCoreApplication::processEvents();
+}
+
+// 32 pieces as fillBoard() puts them, and on every square every arrow that fits: 420 arrows.
+void fillBoardWithEveryArrow(MainWindow &window)
+{
+    window.actNewBoard();
+    fillBoard(window);
+    const QList<QAction *> commands = arrowActions(window);
+    for (int id = 0; id < 64; ++id) {
+        select(window, tile(window, id));
+        for (QAction *command : commands)
+            command->trigger();
     }
     sceneOf(window)->clearSelection();
     QCoreApplication::processEvents();
@@ -135,6 +150,25 @@ void pastePositionOfFullBoard(benchmark::State &state)
     }
 }
 
+void flipBoardOfFullBoard(benchmark::State &state)
+{
+    fillBoardWithEveryArrow(*window);
+    for (auto _ : state) {
+        window->actFlipBoard();
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// What Flip Board is measured against: drawing the same board view once.
+void repaintOfFullBoard(benchmark::State &state)
+{
+    fillBoardWithEveryArrow(*window);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(window->graphicsView->grab());
+}
+
 } // namespace
 
 BENCHMARK(newBoardOnFullBoard)->Unit(benchmark::kMicrosecond);
@@ -143,6 +177,8 @@ BENCHMARK(arrowAddedAndDeleted)->Unit(benchmark::kMicrosecond);
 BENCHMARK(screenshotExport)->Unit(benchmark::kMillisecond);
 BENCHMARK(copyPictureOfFullBoard)->Unit(benchmark::kMillisecond);
 BENCHMARK(pastePositionOfFullBoard)->Unit(benchmark::kMillisecond);
+BENCHMARK(flipBoardOfFullBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(repaintOfFullBoard)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char *argv[])
 {

@@ -12,7 +12,8 @@
   QMainWindow of the same size with the same four menu titles, each the median of N launches on
   the offscreen platform, launched in turn so that both see the same machine; at pixel ratio 1,
   and again at ratio 2 (QT_SCALE_FACTOR=2), where the editor reads its larger artwork;
-- the board commands and the export, from morvanta-bench (Google Benchmark);
+- the board commands, the export, the clipboard and Flip Board (against one repaint of the same
+  board), from morvanta-bench (Google Benchmark);
 - the instruction count of a scripted session under callgrind.
 """
 
@@ -135,6 +136,9 @@ def main():
          target(board["screenshotExport"], "screenshotExport", " ms")),
         ("Copy Picture of a full board", f"{board['copyPictureOfFullBoard']:.2f} ms", ""),
         ("Paste Position of a full board (32 pieces)", f"{board['pastePositionOfFullBoard']:.3f} ms", ""),
+        ("Flip Board of a full board (32 pieces, 420 arrows)", f"{board['flipBoardOfFullBoard']:.3f} ms",
+         f"< a repaint: {'met' if board['flipBoardOfFullBoard'] < board['repaintOfFullBoard'] else 'MISSED'}"),
+        ("one repaint of that board view", f"{board['repaintOfFullBoard']:.3f} ms", ""),
         ("scripted session (start, 100 edits, New board, quit)", f"{session:,} instructions", ""),
     ]
     width = max(len(r[0]) for r in rows)

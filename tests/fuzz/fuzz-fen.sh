@@ -48,7 +48,7 @@ run)
         echo
         echo "$last" | awk '{
             sub(/^#/, "", $1); sub(/:$/, "", $1); sub(/s$/, "", $13);
-            printf "Executions: %d in %d s, %d per second\n", $1, $13, $13 > 0 ? $1 / $13 : 0;
+            printf "Executions: %d in %d s, %d per second\n", $1, $13, ($13 > 0 ? $1 / $13 : 0);
             printf "Coverage: %s edges, %s features, %s inputs in the corpus\n", $3, $5, $7;
             printf "Out of memory, timeouts, crashes: %s\n", $11 }'
     fi
