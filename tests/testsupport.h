@@ -16,6 +16,7 @@
 #include <QGraphicsPolygonItem>
 #include <QGraphicsRectItem>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -249,6 +250,27 @@ inline bool handleModal(const std::function<void()> &open,
                         const std::function<void(QWidget *)> &handle)
 {
     return handleModals(open, {handle}) == 1;
+}
+
+// Calls open(), which shows the board's context menu, and hands the menu to handle(), which must
+// close it. Returns whether a menu came up.
+inline bool handleMenu(const std::function<void()> &open,
+                       const std::function<void(QMenu *)> &handle)
+{
+    bool seen = false;
+    const QDeadlineTimer deadline(10000);
+    QObject polling;
+    std::function<void()> poll = [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            seen = true;
+            handle(menu);
+        } else if (!deadline.hasExpired()) {
+            QTimer::singleShot(5, &polling, poll);
+        }
+    };
+    QTimer::singleShot(0, &polling, poll);
+    open();
+    return seen;
 }
 
 // The main() of a suite some of whose checks run in a child process of their own: the test

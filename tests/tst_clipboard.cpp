@@ -72,26 +72,6 @@ QMimeData *textData(const QString &text)
     return data;
 }
 
-// Calls open(), which shows the board's context menu, and hands the menu to handle(), which must
-// close it. Returns whether a menu came up.
-bool handleMenu(const std::function<void()> &open, const std::function<void(QMenu *)> &handle)
-{
-    bool seen = false;
-    const QDeadlineTimer deadline(10000);
-    QObject polling;
-    std::function<void()> poll = [&] {
-        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-            seen = true;
-            handle(menu);
-        } else if (!deadline.hasExpired()) {
-            QTimer::singleShot(5, &polling, poll);
-        }
-    };
-    QTimer::singleShot(0, &polling, poll);
-    open();
-    return seen;
-}
-
 } // namespace
 
 class TestClipboard : public QObject

@@ -528,28 +528,22 @@ void TestFlip::keyAndMenu()
     const QPoint at = view()->mapFromScene(tileCentre(5, 5));
     QStringList texts, keys;
     bool separated = false;
-    bool seen = false;
-    QObject polling;
-    std::function<void()> poll = [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu) {
-            QTimer::singleShot(5, &polling, poll);
-            return;
-        }
-        seen = true;
-        const QList<QAction *> actions = menu->actions();
-        for (QAction *action : actions) {
-            texts << action->text();
-            keys << action->shortcut().toString();
-        }
-        separated = actions.size() > 1 && actions.at(actions.size() - 2)->isSeparator();
-        actions.last()->trigger();
-        menu->close();
-    };
-    QTimer::singleShot(0, &polling, poll);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view()->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(view()->viewport(), &event);
-    QVERIFY(seen);
+    QVERIFY(handleMenu(
+        [&] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at,
+                                    view()->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(view()->viewport(), &event);
+        },
+        [&](QMenu *menu) {
+            const QList<QAction *> actions = menu->actions();
+            for (QAction *action : actions) {
+                texts << action->text();
+                keys << action->shortcut().toString();
+            }
+            separated = actions.size() > 1 && actions.at(actions.size() - 2)->isSeparator();
+            actions.last()->trigger();
+            menu->close();
+        }));
     QCOMPARE(texts.last(), QStringLiteral("Flip Board"));
     QCOMPARE(keys.last(), QStringLiteral("F"));
     QVERIFY(separated);
