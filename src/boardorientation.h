@@ -19,8 +19,7 @@ class BoardOrientation
 public:
     enum Side { White, Black };
 
-    // The side whose pieces start at the bottom of the view.
-    Side seenFrom() const { return side; }
+    // From the other side: White's pieces at the top of the view, or at the bottom again.
     void turn() { side = side == White ? Black : White; }
 
     // The view's transform.
@@ -32,7 +31,7 @@ public:
     ArrowDirection onBoard(ArrowDirection onScreen) const;
 
 private:
-    Side side = White;
+    Side side = White; // whose pieces start at the bottom of the view
 };
 
 #endif // BOARDORIENTATION_H
