@@ -146,6 +146,7 @@ private slots:
     void arrowKeys_data();
     void arrowKeys();
     void turnAddTurnBack();
+    void deleteOnTurnedBoard();
     void sideKept_data();
     void sideKept();
     void keyAndMenu();
@@ -447,6 +448,32 @@ void TestFlip::turnAddTurnBack()
     QCOMPARE(itemsOfType<QGraphicsPolygonItem>(inspect().scene()).size(), 2);
     QVERIFY(inspect().arrowFlag(4, 4, ArrowUp));
     QVERIFY(inspect().arrowFlag(4, 4, ArrowDown));
+}
+
+void TestFlip::deleteOnTurnedBoard()
+{
+    // Clicked where they are drawn, a piece and an arrow are deleted as from White's side.
+    w = showOnScreen(1);
+    QVERIFY(w);
+    QGraphicsPixmapItem *knight = placePiece(*w, 4, 4, 9);
+    w->addArrowRight(); // toward f4
+    w->actFlipBoard();
+    view()->setFocus();
+
+    const QPointF body = knight->mapToScene(knight->pixmap().rect().center());
+    clickScene(view(), body);
+    QCOMPARE(inspect().sPiece(), knight);
+    QTest::keyClick(view(), Qt::Key_Delete);
+    QVERIFY(knight->pixmap().isNull());
+    QCOMPARE(inspect().tiles().at(36).pieceType, 0u);
+
+    // The arrow's head, left of e4 on the screen.
+    clickScene(view(), QPointF(255, 225));
+    QVERIFY(inspect().sArrow());
+    QVERIFY(view()->mapFromScene(255, 225).x() < view()->mapFromScene(tileCentre(4, 4)).x());
+    QTest::keyClick(view(), Qt::Key_Delete);
+    QVERIFY(itemsOfType<QGraphicsPolygonItem>(inspect().scene()).isEmpty());
+    QVERIFY(!inspect().arrowFlag(4, 4, ArrowRight));
 }
 
 void TestFlip::sideKept_data()
