@@ -53,10 +53,8 @@ QString characterAt(const QString &text, qsizetype at)
     char32_t c = text.at(at).unicode();
     if (QChar::isHighSurrogate(c) && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
         c = QChar::surrogateToUcs4(text.at(at), text.at(at + 1));
-    const bool visible = QChar::isPrint(c) && !QChar::isSpace(c) &&
-        QChar::category(c) != QChar::Separator_Line &&
-        QChar::category(c) != QChar::Separator_Paragraph;
-    if (visible)
+    // isSpace() takes in line and paragraph separators too.
+    if (QChar::isPrint(c) && !QChar::isSpace(c))
         return u'\'' + QString::fromUcs4(&c, 1) + u'\'';
     return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
 }
