@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QtMath>
 
 #include <functional>
 #include <memory>
@@ -105,6 +106,9 @@ inline QPointF tileCentre(quint32 column, quint32 row)
 // The picture without its alpha channel, for comparing what a view shows.
 inline QImage rgb(const QImage &image) { return image.convertToFormat(QImage::Format_RGB32); }
 
+// The pixel ratios of the six screens of ratios.json.
+inline constexpr qreal screenRatios[] = {1.0, 1.25, 1.5, 1.75, 2.0, 3.0};
+
 // The screen of that pixel ratio, among those of the offscreen platform's configuration.
 inline QScreen *screenOfRatio(qreal ratio)
 {
@@ -130,6 +134,35 @@ inline std::unique_ptr<MainWindow> showOnScreen(qreal ratio)
         !QTest::qWaitFor([&] { return window->graphicsView->devicePixelRatioF() == ratio; }))
         return nullptr;
     return window;
+}
+
+// The artwork drawn for a whole ratio.
+inline QString variant(const QString &path, int ratio)
+{
+    return ratio == 1 ? path : QString(path).replace(".png", QString("@%1x.png").arg(ratio));
+}
+
+// A pixmap's pixels, whatever ratio it carries.
+inline QImage pixelsOf(const QPixmap &pixmap)
+{
+    QImage image = pixmap.toImage();
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+// The image a piece shows at a ratio, pixel for pixel: the artwork drawn for it, or for the next
+// whole ratio above, scaled down smoothly to the ratio's pixels.
+inline QImage artwork(const QString &path, int drawnAt, int pixels)
+{
+    QPixmap image(variant(path, drawnAt));
+    if (image.width() != pixels)
+        image = image.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return pixelsOf(image);
+}
+
+inline QImage artwork(const QString &path, qreal ratio)
+{
+    return artwork(path, qCeil(ratio), qRound(Board::PieceSize * ratio));
 }
 
 // A left click on the board view at a point of the scene, as the user makes it.

@@ -65,18 +65,11 @@ QRect devicePixels(QGraphicsView *view, const QRectF &inViewport)
 // The artwork of a piece as it stands on a square of that colour, at a pixel ratio.
 QImage pieceOnSquare(const QString &path, Qt::GlobalColor square, qreal ratio)
 {
-    QPixmap image(ratio > 2       ? QString(path).replace(".png", "@3x.png")
-                      : ratio > 1 ? QString(path).replace(".png", "@2x.png")
-                                  : path);
-    const int pixels = qRound(Board::PieceSize * ratio);
-    if (image.width() != pixels)
-        image = image.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QImage artwork = image.toImage();
-    artwork.setDevicePixelRatio(1);
-    QImage expected(pixels, pixels, QImage::Format_RGB32);
+    const QImage piece = artwork(path, ratio);
+    QImage expected(piece.size(), QImage::Format_RGB32);
     expected.fill(square);
     QPainter painter(&expected);
-    painter.drawImage(0, 0, artwork);
+    painter.drawImage(0, 0, piece);
     return expected;
 }
 
@@ -179,7 +172,7 @@ void TestFlip::cleanup()
 void TestFlip::ratios()
 {
     QTest::addColumn<qreal>("ratio");
-    for (qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0})
+    for (qreal ratio : screenRatios)
         QTest::addRow("%g", ratio) << ratio;
 }
 

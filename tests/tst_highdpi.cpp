@@ -14,39 +14,6 @@
 
 #include "pieceimages.h"
 
-namespace {
-
-// The artwork drawn for a whole ratio.
-QString variant(const QString &path, int ratio)
-{
-    return ratio == 1 ? path : QString(path).replace(".png", QString("@%1x.png").arg(ratio));
-}
-
-// A pixmap's pixels, whatever ratio it carries.
-QImage pixelsOf(const QPixmap &pixmap)
-{
-    QImage image = pixmap.toImage();
-    image.setDevicePixelRatio(1);
-    return image;
-}
-
-// The image a piece shows at a ratio, pixel for pixel: the artwork drawn for it, or for the next
-// whole ratio above, scaled down smoothly to the ratio's pixels.
-QImage artwork(const QString &path, int drawnAt, int pixels)
-{
-    QPixmap image(variant(path, drawnAt));
-    if (image.width() != pixels)
-        image = image.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return pixelsOf(image);
-}
-
-QImage artwork(const QString &path, qreal ratio)
-{
-    return artwork(path, qCeil(ratio), qRound(46 * ratio));
-}
-
-} // namespace
-
 class TestHighDpi : public QObject
 {
     Q_OBJECT

@@ -133,7 +133,7 @@ void TestPointing::click_data()
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<bool>("moved"); // placed on another screen, then moved to this one
     QTest::addColumn<bool>("turned"); // seen from Black's side
-    for (qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0}) {
+    for (qreal ratio : screenRatios) {
         QTest::addRow("%g placed", ratio) << ratio << false << false;
         QTest::addRow("%g moved", ratio) << ratio << true << false;
         QTest::addRow("%g placed, turned", ratio) << ratio << false << true;
@@ -180,7 +180,7 @@ void TestPointing::shapeIsTheMask_data()
 {
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<bool>("turned");
-    for (qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0}) {
+    for (qreal ratio : screenRatios) {
         QTest::addRow("%g", ratio) << ratio << false;
         QTest::addRow("%g turned", ratio) << ratio << true;
     }
