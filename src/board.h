@@ -65,6 +65,14 @@ constexpr qreal FileLabelDx = 20;
 constexpr qreal TopLabelY = -25;
 constexpr qreal BottomLabelY = SceneSize + 20;
 
+// The side-to-move marker: a disc in the view's margin, beyond a corner of the board, its
+// middle this far out from both of the board's edges there. It stands clear of the squares and
+// of the labels that the view shows.
+constexpr qreal SideMarkerDiameter = 14;
+constexpr qreal SideMarkerOffset = 12;
+constexpr qreal SideMarkerZValue = PieceZValue;
+constexpr Qt::GlobalColor SideMarkerOutline = Qt::black;
+
 } // namespace Board
 
 // One square of the board: the palette index of the piece last put on it, and the item that
@@ -94,6 +102,11 @@ constexpr ArrowDirection opposite(ArrowDirection direction)
 {
     return ArrowDirection((direction + ArrowDirectionCount / 2) % ArrowDirectionCount);
 }
+
+// The two sides: whose pieces, who moves, whose pieces the view shows at the bottom.
+enum class Side { White, Black };
+
+constexpr Side otherSide(Side side) { return side == Side::White ? Side::Black : Side::White; }
 
 // Which directions already carry an arrow on one square; indexed by ArrowDirection.
 struct TileArrows

@@ -14,12 +14,12 @@ constexpr qreal HalfTurn = 180;
 
 QTransform BoardOrientation::view() const
 {
-    return side == White ? QTransform() : QTransform().rotate(HalfTurn);
+    return side == Side::White ? QTransform() : QTransform().rotate(HalfTurn);
 }
 
 QTransform BoardOrientation::upright(const QPointF &centre) const
 {
-    if (side == White)
+    if (side == Side::White)
         return QTransform();
     return QTransform::fromTranslate(centre.x(), centre.y())
         .rotate(HalfTurn)
@@ -28,5 +28,13 @@ QTransform BoardOrientation::upright(const QPointF &centre) const
 
 ArrowDirection BoardOrientation::onBoard(ArrowDirection onScreen) const
 {
-    return side == White ? onScreen : opposite(onScreen);
+    return side == Side::White ? onScreen : opposite(onScreen);
+}
+
+QPointF BoardOrientation::onBoard(const QPointF &fromWhite) const
+{
+    // Half a turn about the board's middle.
+    if (side == Side::White)
+        return fromWhite;
+    return QPointF(Board::SceneSize, Board::SceneSize) - fromWhite;
 }

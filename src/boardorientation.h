@@ -17,10 +17,10 @@
 class BoardOrientation
 {
 public:
-    enum Side { White, Black };
-
     // From the other side: White's pieces at the top of the view, or at the bottom again.
-    void turn() { side = side == White ? Black : White; }
+    void turn() { side = otherSide(side); }
+    // Whose pieces stand at the bottom of the view.
+    Side bottom() const { return side; }
 
     // The view's transform.
     QTransform view() const;
@@ -29,9 +29,11 @@ public:
     QTransform upright(const QPointF &centre) const;
     // The direction on the board of an arrow that points `onScreen` in the view.
     ArrowDirection onBoard(ArrowDirection onScreen) const;
+    // The point of the scene that the view shows where it shows `fromWhite` from White's side.
+    QPointF onBoard(const QPointF &fromWhite) const;
 
 private:
-    Side side = White; // whose pieces start at the bottom of the view
+    Side side = Side::White; // whose pieces start at the bottom of the view
 };
 
 #endif // BOARDORIENTATION_H

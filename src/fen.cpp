@@ -10,14 +10,44 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "board.h"
-
 namespace {
 
 // The FEN letter of each piece type, in palette order: black king, queen, rook, knight, bishop,
 // pawn, then the same for white.
 constexpr char pieceLetters[] = "kqrnbpKQRNBP";
 constexpr quint32 pieceTypeCount = sizeof(pieceLetters) - 1;
+
+// Piece types the fields depend on.
+constexpr quint32 BlackKing = 0;
+constexpr quint32 BlackRook = 2;
+constexpr quint32 BlackPawn = 5;
+constexpr quint32 WhiteKing = 6;
+constexpr quint32 WhiteRook = 8;
+constexpr quint32 WhitePawn = 11;
+
+// Each castling right: its letter, and where its king and its rook start.
+struct Castling
+{
+    Fen::CastlingRight right;
+    char letter;
+    quint32 king; // piece type
+    quint32 kingSquare; // tile ID
+    quint32 rook;
+    quint32 rookSquare;
+};
+constexpr Castling castlings[] = {
+    {Fen::WhiteKingside, 'K', WhiteKing, 60, WhiteRook, 63}, // e1, h1
+    {Fen::WhiteQueenside, 'Q', WhiteKing, 60, WhiteRook, 56}, // e1, a1
+    {Fen::BlackKingside, 'k', BlackKing, 4, BlackRook, 7}, // e8, h8
+    {Fen::BlackQueenside, 'q', BlackKing, 4, BlackRook, 0}, // e8, a8
+};
+
+// The rows of the en passant squares: rank 6, passed over by a black pawn with White to move,
+// and rank 3, passed over by a white pawn with Black to move.
+constexpr quint32 BlackPassedRow = 2;
+constexpr quint32 WhitePassedRow = 5;
+
+constexpr char fileLetters[] = "abcdefgh";
 
 // A FEN is less than a hundred characters long: anything far longer is no FEN, and is not read.
 constexpr qsizetype longestFen = 128;
@@ -63,13 +93,20 @@ QString characterAt(const QString &text, qsizetype at)
 
 namespace Fen {
 
-QString write(const Placement &placement)
+bool operator==(const Fields &a, const Fields &b)
+{
+    return a.sideToMove == b.sideToMove && a.castling == b.castling && a.enPassant == b.enPassant &&
+        a.halfmoveClock == b.halfmoveClock && a.moveNumber == b.moveNumber;
+}
+
+QString write(const Position &position)
 {
     QString fen;
     for (quint32 row = 0; row < Board::Rows; ++row) {
         int empty = 0;
         for (quint32 column = 0; column < Board::Columns; ++column) {
-            const std::optional<quint32> piece = placement.value(Board::tileId(column, row));
+            const std::optional<quint32> piece =
+                position.placement.value(Board::tileId(column, row));
             if (!piece || *piece >= pieceTypeCount) {
                 ++empty;
                 continue;
@@ -84,7 +121,24 @@ QString write(const Placement &placement)
         if (row + 1 < Board::Rows)
             fen += u'/';
     }
-    return fen + QLatin1String(" w - - 0 1");
+
+    const Fields &fields = position.fields;
+    fen += fields.sideToMove == Side::White ? u" w " : u" b ";
+    QString rights;
+    for (const Castling &castling : castlings) {
+        if (fields.castling & castling.right)
+            rights += QLatin1Char(castling.letter);
+    }
+    fen += rights.isEmpty() ? QStringLiteral("-") : rights;
+    fen += u' ';
+    if (fields.enPassant && *fields.enPassant < Board::TileCount) {
+        fen += QLatin1Char(fileLetters[*fields.enPassant % Board::Columns]);
+        fen += QString::number(Board::Rows - *fields.enPassant / Board::Columns);
+    } else {
+        fen += u'-';
+    }
+    return fen + u' ' + QString::number(fields.halfmoveClock) + u' ' +
+        QString::number(fields.moveNumber);
 }
 
 Reading read(const QString &text)
@@ -143,7 +197,62 @@ Reading read(const QString &text)
                 std::nullopt,
                 tr("field %1 (%2) is not well-formed").arg(field + 1).arg(tr(fieldNames[field]))};
     }
-    return {placement, {}};
+
+    // Well-formed, so each field's value follows from its text.
+    Position position {placement, {}};
+    Fields &given = position.fields;
+    if (fields.size() > 1)
+        given.sideToMove = fields.at(1) == u"b" ? Side::Black : Side::White;
+    if (fields.size() > 2) {
+        for (const Castling &castling : castlings) {
+            if (fields.at(2).contains(QLatin1Char(castling.letter)))
+                given.castling |= castling.right;
+        }
+    }
+    if (fields.size() > 3 && fields.at(3) != u"-") {
+        const QString &square = fields.at(3);
+        given.enPassant = Board::tileId(quint32(QLatin1String(fileLetters).indexOf(square.at(0))),
+                                        Board::Rows - quint32(square.at(1).digitValue()));
+    }
+    if (fields.size() > 4)
+        given.halfmoveClock = fields.at(4).toUInt();
+    if (fields.size() > 5)
+        given.moveNumber = fields.at(5).toUInt();
+    return {position, {}};
+}
+
+Fields fitted(const Placement &placement, Fields fields)
+{
+    // Through value_or(): comparing the optional itself compiles to a read of an empty square's
+    // unset value, which memcheck reports.
+    const auto holds = [&placement](quint32 id, quint32 piece) {
+        return placement.value(id).value_or(pieceTypeCount) == piece;
+    };
+    const auto empty = [&placement](quint32 id) { return !placement.value(id); };
+
+    for (const Castling &castling : castlings) {
+        if (!holds(castling.kingSquare, castling.king) ||
+            !holds(castling.rookSquare, castling.rook))
+            fields.castling &= quint8(~castling.right);
+    }
+
+    if (fields.enPassant) {
+        // The pawn stands beyond the square it passed over, seen from where it came from, and
+        // the square it came from is empty again.
+        const quint32 square = *fields.enPassant;
+        const quint32 column = square % Board::Columns;
+        const quint32 row = square / Board::Columns;
+        bool fits = false;
+        if (row == WhitePassedRow && fields.sideToMove == Side::Black)
+            fits = holds(Board::tileId(column, row - 1), WhitePawn) &&
+                empty(Board::tileId(column, row + 1));
+        else if (row == BlackPassedRow && fields.sideToMove == Side::White)
+            fits = holds(Board::tileId(column, row + 1), BlackPawn) &&
+                empty(Board::tileId(column, row - 1));
+        if (!fits || !empty(square))
+            fields.enPassant.reset();
+    }
+    return fields;
 }
 
 } // namespace Fen

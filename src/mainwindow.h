@@ -18,6 +18,9 @@
 //   mainwindow_clipboard.cpp   copying the board as a picture and as FEN, pasting a position
 //   mainwindow_view.cpp        the side the board is seen from (Flip Board), the window keys
 //                              of the commands beyond the menus, and the board's context menu
+//   mainwindow_position.cpp    the position beyond its pieces: the side to move, castling
+//                              rights, en passant square and counters, and the side-to-move
+//                              marker
 
 #include <QDir>
 #include <QGraphicsPolygonItem>
@@ -32,6 +35,7 @@
 #include "ui_mainwindow.h"
 
 class ChessBoardScene;
+class QGraphicsEllipseItem;
 class QGraphicsPixmapItem;
 class QGraphicsRectItem;
 class QListWidgetItem;
@@ -72,6 +76,14 @@ public slots:
     void actCopyPosition();
     void actPastePosition();
     void actFlipBoard();
+    void actWhiteToMove();
+    void actBlackToMove();
+    void actShowSideToMove();
+
+public:
+    // For the board's menu, which shows them checked.
+    Side sideToMove() const { return positionFields.sideToMove; }
+    bool showsSideToMove() const { return showSideToMove; }
 
 private:
     void connectCommands();
@@ -92,6 +104,10 @@ private:
     void showBoardMenu(const QPoint &position);
     void standUpright(QGraphicsItem *item) const;
     Fen::Placement placement() const;
+    Fen::Position position() const;
+    void setSideToMove(Side side);
+    void positionEdited();
+    void placeSideToMoveMarker();
 
     // The tests read the window's records through this one friend.
     friend class MainWindowInspector;
@@ -109,6 +125,12 @@ private:
     // The side the board is seen from; the view, the pieces and labels, and the arrow commands
     // follow it.
     BoardOrientation orientation;
+    // The FEN's fields after the placement: pasted, set from the board's menu, and trimmed to fit
+    // the pieces after each edit.
+    Fen::Fields positionFields;
+    // Whether the board shows who moves; the marker is on the scene only while it does.
+    bool showSideToMove = false;
+    QGraphicsEllipseItem *sideToMoveMarker = nullptr;
 };
 
 #endif // MAINWINDOW_H

@@ -27,12 +27,18 @@ void MainWindow::actNewBoard()
             square = TileArrows();
     }
 
+    // A new position: White to move, nothing more. The marker, if shown, goes with the scene
+    // and is made again.
+    positionFields = Fen::Fields();
+    sideToMoveMarker = nullptr;
+
     // Destroying a selected item makes the scene report a selection change, and
     // selectionChanged() then clears the selection records.
     scene->clear();
 
     buildSquares();
     buildLabels();
+    placeSideToMoveMarker();
 }
 
 void MainWindow::buildSquares()

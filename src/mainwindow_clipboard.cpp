@@ -42,7 +42,7 @@ void MainWindow::actCopyPicture()
 
 void MainWindow::actCopyPosition()
 {
-    QGuiApplication::clipboard()->setText(Fen::write(placement()));
+    QGuiApplication::clipboard()->setText(Fen::write(position()));
 }
 
 void MainWindow::actPastePosition()
@@ -50,7 +50,7 @@ void MainWindow::actPastePosition()
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     const QString text = data && data->hasText() ? data->text() : QString();
     const Fen::Reading reading = Fen::read(text);
-    if (!reading.placement) {
+    if (!reading.position) {
         QString holds;
         if (!text.trimmed().isEmpty())
             holds = tr("It holds \"%1\": %2.").arg(startOf(text.trimmed()), reading.problem);
@@ -69,12 +69,15 @@ void MainWindow::actPastePosition()
         return;
     }
 
-    // The board New board makes, with the pieces put on it as from the palette.
+    // The board New board makes, with the pieces put on it as from the palette, and the FEN's
+    // fields as they stand, fitting the pieces or not: a copy drops what does not fit.
     actNewBoard();
     for (quint32 id = 0; id < Board::TileCount; ++id) {
-        if (const std::optional<quint32> piece = reading.placement->at(id))
+        if (const std::optional<quint32> piece = reading.position->placement.at(id))
             putPiece(id, *piece);
     }
+    positionFields = reading.position->fields;
+    placeSideToMoveMarker();
 }
 
 QPixmap MainWindow::takePicture()
@@ -82,16 +85,4 @@ QPixmap MainWindow::takePicture()
     // No selection outline in the picture; the selection is not restored afterwards.
     scene->clearSelection();
     return graphicsView->grab();
-}
-
-Fen::Placement MainWindow::placement() const
-{
-    Fen::Placement pieces(Board::TileCount);
-    for (quint32 id = 0; id < Board::TileCount; ++id) {
-        // A deleted piece leaves a blank item on its square: the square is empty.
-        const Tile &tile = tiles.at(id);
-        if (tile.pieceItem && !tile.pieceItem->pixmap().isNull())
-            pieces[id] = tile.pieceType;
-    }
-    return pieces;
 }

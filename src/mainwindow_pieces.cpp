@@ -59,6 +59,7 @@ void MainWindow::itemClicked(QListWidgetItem *item)
     qDebug(converted ? "Item data conversion succeeded" : "Item data conversion failed");
     qDebug("Type: %u", pieceType);
     putPiece(id, pieceType);
+    positionEdited();
 }
 
 void MainWindow::putPiece(quint32 id, quint32 pieceType)
@@ -118,4 +119,5 @@ void MainWindow::blankSelectedPiece()
     tiles[sPiece->data(KeyTileId).toUInt()].pieceType = 0;
     sPiece->setPixmap(QPixmap());
     sPiece = nullptr;
+    positionEdited();
 }

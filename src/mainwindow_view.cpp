@@ -8,6 +8,7 @@
 #include "mainwindow.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsTextItem>
@@ -22,13 +23,17 @@
 namespace {
 
 // One command of the board's context menu: its text, its keys (the first is shown in the menu),
-// its slot, and whether a separator stands before it.
+// its slot, and whether a separator stands before it. A checkable command says whether it is
+// checked; commands next to each other that are exclusive form one group, of which one is
+// checked.
 struct BoardCommand
 {
     const char *text;
     QList<QKeySequence> keys;
     void (MainWindow::*slot)();
     bool separated;
+    bool (*checked)(const MainWindow &window) = nullptr;
+    bool exclusive = false;
 };
 
 // In the order of the board's context menu.
@@ -43,6 +48,23 @@ const QList<BoardCommand> &boardCommands()
          false},
         {QT_TRANSLATE_NOOP("MainWindow", "Paste Position"),
          QKeySequence::keyBindings(QKeySequence::Paste), &MainWindow::actPastePosition, false},
+        {QT_TRANSLATE_NOOP("MainWindow", "White to Move"),
+         {},
+         &MainWindow::actWhiteToMove,
+         true,
+         [](const MainWindow &window) { return window.sideToMove() == Side::White; },
+         true},
+        {QT_TRANSLATE_NOOP("MainWindow", "Black to Move"),
+         {},
+         &MainWindow::actBlackToMove,
+         false,
+         [](const MainWindow &window) { return window.sideToMove() == Side::Black; },
+         true},
+        {QT_TRANSLATE_NOOP("MainWindow", "Show Side to Move"),
+         {},
+         &MainWindow::actShowSideToMove,
+         false,
+         [](const MainWindow &window) { return window.showsSideToMove(); }},
         // F, as chess programs on the web have it.
         {QT_TRANSLATE_NOOP("MainWindow", "Flip Board"),
          {QKeySequence(Qt::Key_F)},
@@ -59,6 +81,8 @@ void MainWindow::setUpBoardCommands()
     // Window shortcuts, which work wherever the focus is in the window: the form's actions and
     // menus stay as they are.
     for (const BoardCommand &command : boardCommands()) {
+        if (command.keys.isEmpty())
+            continue;
         auto *shortcut = new QShortcut(this);
         shortcut->setKeys(command.keys);
         connect(shortcut, &QShortcut::activated, this, command.slot);
@@ -74,12 +98,26 @@ void MainWindow::showBoardMenu(const QPoint &position)
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     const bool textToPaste = data && data->hasText();
     QMenu menu(this);
+    QActionGroup *group = nullptr;
     for (const BoardCommand &command : boardCommands()) {
         if (command.separated)
             menu.addSeparator();
         QAction *action = menu.addAction(tr(command.text), this, command.slot);
-        action->setShortcut(command.keys.first());
-        action->setShortcutVisibleInContextMenu(true);
+        if (!command.keys.isEmpty()) {
+            action->setShortcut(command.keys.first());
+            action->setShortcutVisibleInContextMenu(true);
+        }
+        if (command.checked) {
+            action->setCheckable(true);
+            action->setChecked(command.checked(*this));
+        }
+        if (!command.exclusive) {
+            group = nullptr;
+        } else {
+            if (!group)
+                group = new QActionGroup(&menu);
+            group->addAction(action);
+        }
         if (command.slot == &MainWindow::actPastePosition)
             action->setEnabled(textToPaste);
     }
@@ -94,6 +132,7 @@ void MainWindow::actFlipBoard()
     const QList<QGraphicsItem *> items = scene->items();
     for (QGraphicsItem *item : items)
         standUpright(item);
+    placeSideToMoveMarker();
 }
 
 void MainWindow::standUpright(QGraphicsItem *item) const

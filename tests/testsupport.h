@@ -9,6 +9,7 @@
 // board, and drive modal dialogs.
 
 #include <QAbstractButton>
+#include <QActionGroup>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFileDialog>
@@ -304,6 +305,47 @@ inline bool handleMenu(const std::function<void()> &open,
     QTimer::singleShot(0, &polling, poll);
     open();
     return seen;
+}
+
+// One entry of a menu, as the user sees it.
+struct MenuEntry
+{
+    QString text;
+    bool enabled = false;
+    bool checkable = false;
+    bool checked = false;
+    bool exclusive = false; // in an exclusive group: shown as a radio button
+};
+
+// Opens the board's context menu at a point of the scene, as the user does with the mouse, notes
+// its entries, and triggers the one whose text is `choose`, if any, or closes it.
+inline QList<MenuEntry> useBoardMenu(MainWindow &window, const QString &choose = {},
+                                     const QPointF &scenePoint = tileCentre(4, 4))
+{
+    QGraphicsView *view = window.graphicsView;
+    const QPoint at = view->mapFromScene(scenePoint);
+    QList<MenuEntry> entries;
+    handleMenu(
+        [&] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at,
+                                    view->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(view->viewport(), &event);
+        },
+        [&](QMenu *menu) {
+            QAction *chosen = nullptr;
+            const QList<QAction *> actions = menu->actions();
+            for (QAction *action : actions) {
+                entries << MenuEntry {
+                    action->text(), action->isEnabled(), action->isCheckable(), action->isChecked(),
+                    action->actionGroup() && action->actionGroup()->isExclusive()};
+                if (!choose.isEmpty() && action->text() == choose)
+                    chosen = action;
+            }
+            if (chosen)
+                chosen->trigger();
+            menu->close();
+        });
+    return entries;
 }
 
 // The main() of a suite some of whose checks run in a child process of their own: the test

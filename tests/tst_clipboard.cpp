@@ -210,9 +210,10 @@ void TestClipboard::pasteStartingPosition()
         QCOMPARE(pasted->scale(), placed->scale());
         QCOMPARE(rgb(pasted->pixmap().toImage()), rgb(placed->pixmap().toImage()));
     }
-    // And it copies back as it came, less the game's fields.
+    // And it copies back as it came, with the game's fields, white space trimmed.
     w->actCopyPosition();
-    QCOMPARE(QGuiApplication::clipboard()->text(), startFen);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
 }
 
 void TestClipboard::pasteReplacesArrowsAndSelection()
@@ -379,16 +380,19 @@ void TestClipboard::contextMenu()
         }));
     QCOMPARE(lines.take(), QStringList {QStringLiteral("Selection changed")});
     QCOMPARE(inspect().recordsSet(), 0);
-    // Flip Board follows, after a separator.
+    // The side to move and Flip Board follow, each after a separator.
     QCOMPARE(
         texts,
         (QStringList {QStringLiteral("Copy Picture"), QStringLiteral("Copy Position as FEN"),
-                      QStringLiteral("Paste Position"), QString(), QStringLiteral("Flip Board")}));
-    QCOMPARE(keys,
-             (QStringList {
-                 QKeySequence(QKeySequence::Copy).toString(), QStringLiteral("Ctrl+Shift+C"),
-                 QKeySequence(QKeySequence::Paste).toString(), QString(), QStringLiteral("F")}));
-    QCOMPARE(enabled, (QList<bool> {true, true, false, true, true}));
+                      QStringLiteral("Paste Position"), QString(), QStringLiteral("White to Move"),
+                      QStringLiteral("Black to Move"), QStringLiteral("Show Side to Move"),
+                      QString(), QStringLiteral("Flip Board")}));
+    QCOMPARE(
+        keys,
+        (QStringList {QKeySequence(QKeySequence::Copy).toString(), QStringLiteral("Ctrl+Shift+C"),
+                      QKeySequence(QKeySequence::Paste).toString(), QString(), QString(), QString(),
+                      QString(), QString(), QStringLiteral("F")}));
+    QCOMPARE(enabled, (QList<bool> {true, true, false, true, true, true, true, true, true}));
 
     // Each entry does what its keys do.
     placePiece(*w, 0, 7, 11);

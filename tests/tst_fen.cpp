@@ -2,9 +2,12 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Positions in FEN: what is read and what is refused, and placements written and read back.
+// Positions in FEN: what is read and what is refused, positions written and read back, and the
+// fields fitted to the pieces after an edit.
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 
 #include "board.h"
@@ -27,7 +30,20 @@ Fen::Placement squares(const char *board)
     return placement;
 }
 
+Fen::Position positionOf(const char *board, const Fen::Fields &fields = {})
+{
+    return {squares(board), fields};
+}
+
 } // namespace
+
+namespace QTest {
+template<> char *toString(const Fen::Fields &fields)
+{
+    // Written as FEN writes them, after an empty board.
+    return qstrdup(qPrintable(Fen::write({Fen::Placement(Board::TileCount), fields}).mid(16)));
+}
+} // namespace QTest
 
 class TestFen : public QObject
 {
@@ -41,8 +57,13 @@ private slots:
     void refuseHugeTextAtOnce();
     void nameWhatCannotBeSeen_data();
     void nameWhatCannotBeSeen();
+    void readFields_data();
+    void readFields();
     void write();
     void roundTrip();
+    void engineGames();
+    void fitAfterEdit_data();
+    void fitAfterEdit();
 };
 
 void TestFen::read_data()
@@ -104,8 +125,8 @@ void TestFen::read()
     QFETCH(Fen::Placement, expected);
 
     const Fen::Reading reading = Fen::read(text);
-    QVERIFY2(reading.placement, qPrintable(reading.problem));
-    QCOMPARE(*reading.placement, expected);
+    QVERIFY2(reading.position, qPrintable(reading.problem));
+    QCOMPARE(reading.position->placement, expected);
     QVERIFY(reading.problem.isEmpty());
 }
 
@@ -152,7 +173,7 @@ void TestFen::refuse()
     QFETCH(QString, problem);
 
     const Fen::Reading reading = Fen::read(text);
-    QVERIFY(!reading.placement);
+    QVERIFY(!reading.position);
     QVERIFY2(reading.problem.contains(problem), qPrintable(reading.problem));
 }
 
@@ -162,10 +183,10 @@ void TestFen::refuseHugeTextAtOnce()
     // through, however much it looks like one.
     const QString huge = QStringLiteral("8/").repeated(500000) + QStringLiteral("8");
     const Fen::Reading reading = Fen::read(huge);
-    QVERIFY(!reading.placement);
+    QVERIFY(!reading.position);
     QCOMPARE(reading.problem, QStringLiteral("far too long for a position"));
     // Just past the longest text looked at, a FEN with white space around it is still read.
-    QVERIFY(Fen::read(QString(800, u' ') + start + QString(100, u' ')).placement);
+    QVERIFY(Fen::read(QString(800, u' ') + start + QString(100, u' ')).position);
 }
 
 void TestFen::nameWhatCannotBeSeen_data()
@@ -196,7 +217,7 @@ void TestFen::nameWhatCannotBeSeen()
     QFETCH(QString, problem);
 
     const Fen::Reading reading = Fen::read(text);
-    QVERIFY(!reading.placement);
+    QVERIFY(!reading.position);
     QVERIFY2(reading.problem.contains(problem), qPrintable(reading.problem));
     QVERIFY(reading.problem.isValidUtf16());
     for (const char32_t c : reading.problem.toUcs4())
@@ -204,27 +225,68 @@ void TestFen::nameWhatCannotBeSeen()
                  qPrintable(reading.problem));
 }
 
+void TestFen::readFields_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Fen::Fields>("expected");
+
+    const auto fields = [](Side side, int castling, std::optional<quint32> enPassant,
+                           quint32 halfmoves, quint32 move) {
+        return Fen::Fields {side, quint8(castling), enPassant, halfmoves, move};
+    };
+    const int all =
+        Fen::WhiteKingside | Fen::WhiteQueenside | Fen::BlackKingside | Fen::BlackQueenside;
+    const QString pieces = QStringLiteral("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR");
+    // e3 is tile 44, c6 tile 18, a3 tile 40 and h6 tile 23.
+    QTest::newRow("all six") << pieces + " b KQkq e3 0 1" << fields(Side::Black, all, 44, 0, 1);
+    QTest::newRow("placement alone") << pieces << Fen::Fields();
+    QTest::newRow("side alone") << pieces + " b" << fields(Side::Black, 0, {}, 0, 1);
+    QTest::newRow("four, as in EPD") << pieces +
+            " w Kq c6" << fields(Side::White, Fen::WhiteKingside | Fen::BlackQueenside, 18, 0, 1);
+    QTest::newRow("counters") << pieces + " w - - 57 143" << fields(Side::White, 0, {}, 57, 143);
+    QTest::newRow("largest counters")
+        << pieces + " b Qk a3 9999 9999"
+        << fields(Side::Black, Fen::WhiteQueenside | Fen::BlackKingside, 40, 9999, 9999);
+    QTest::newRow("h6, tabs and spaces")
+        << pieces + "\tw  k h6 \t3 12" << fields(Side::White, Fen::BlackKingside, 23, 3, 12);
+}
+
+void TestFen::readFields()
+{
+    QFETCH(QString, text);
+    QFETCH(Fen::Fields, expected);
+
+    const Fen::Reading reading = Fen::read(text);
+    QVERIFY2(reading.position, qPrintable(reading.problem));
+    QCOMPARE(reading.position->fields, expected);
+}
+
 void TestFen::write()
 {
-    QCOMPARE(Fen::write(*Fen::read(start).placement),
-             QStringLiteral("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1"));
-    QCOMPARE(Fen::write(Fen::Placement(Board::TileCount)),
-             QStringLiteral("8/8/8/8/8/8/8/8 w - - 0 1"));
-    // Runs of empty squares between pieces and at either end of a rank; a8 first, h1 last.
-    QCOMPARE(Fen::write(squares("k......."
-                                "........"
-                                "..p....P"
-                                "........"
-                                ".....Q.."
-                                "........"
-                                "B.B.B.B."
-                                ".......K")),
-             QStringLiteral("k7/8/2p4P/8/5Q2/8/B1B1B1B1/7K w - - 0 1"));
+    QCOMPARE(Fen::write(*Fen::read(start).position), start);
+    QCOMPARE(Fen::write(Fen::Position()), QStringLiteral("8/8/8/8/8/8/8/8 w - - 0 1"));
+    // Runs of empty squares between pieces and at either end of a rank; a8 first, h1 last. The
+    // fields as they are given, fitting the pieces or not.
+    QCOMPARE(Fen::write(
+                 positionOf("k......."
+                            "........"
+                            "..p....P"
+                            "........"
+                            ".....Q.."
+                            "........"
+                            "B.B.B.B."
+                            ".......K",
+                            {Side::Black, Fen::WhiteQueenside | Fen::BlackKingside, 45, 12, 300})),
+             QStringLiteral("k7/8/2p4P/8/5Q2/8/B1B1B1B1/7K b Qk f3 12 300"));
+    // Fields apart by single spaces, whatever the text read had.
+    QCOMPARE(Fen::write(*Fen::read(QStringLiteral("8/8/8/8/8/8/8/8\t b   -  -\t0 7")).position),
+             QStringLiteral("8/8/8/8/8/8/8/8 b - - 0 7"));
 }
 
 void TestFen::roundTrip()
 {
-    // Placements written and read back are the same, from the empty board to the full one.
+    // Positions written and read back are the same, from the empty board to the full one, with
+    // any fields, fitting the pieces or not.
     QRandomGenerator random(20261216);
     for (int round = 0; round < 500; ++round) {
         Fen::Placement placement(Board::TileCount);
@@ -233,11 +295,121 @@ void TestFen::roundTrip()
             if (random.bounded(Board::TileCount) < fill)
                 placement[id] = random.bounded(12u);
         }
-        const QString fen = Fen::write(placement);
+        Fen::Fields fields;
+        fields.sideToMove = random.bounded(2) ? Side::Black : Side::White;
+        fields.castling = quint8(random.bounded(16));
+        if (random.bounded(2))
+            fields.enPassant = Board::tileId(random.bounded(8u), random.bounded(2) ? 2 : 5);
+        fields.halfmoveClock = random.bounded(10000u);
+        fields.moveNumber = 1 + random.bounded(9999u);
+        const QString fen = Fen::write({placement, fields});
         const Fen::Reading reading = Fen::read(fen);
-        QVERIFY2(reading.placement, qPrintable(fen + u' ' + reading.problem));
-        QCOMPARE(*reading.placement, placement);
+        QVERIFY2(reading.position, qPrintable(fen + u' ' + reading.problem));
+        QCOMPARE(reading.position->placement, placement);
+        QCOMPARE(reading.position->fields, fields);
     }
+}
+
+void TestFen::engineGames()
+{
+    // Every position of games that an engine played, as the engine wrote it: read, fitted to its
+    // pieces as a copy is, and written, it comes back the same, for either side to move, castling
+    // rights lost one by one, en passant squares and move numbers.
+    QFile games(QStringLiteral(":/engine-games.fen"));
+    QVERIFY(games.open(QIODevice::ReadOnly | QIODevice::Text));
+    int positions = 0;
+    QSet<QString> seen; // the sides, castling rights and en passant squares met
+    while (!games.atEnd()) {
+        const QString fen = QString::fromLatin1(games.readLine()).trimmed();
+        if (fen.isEmpty() || fen.startsWith(u'#'))
+            continue;
+        const Fen::Reading reading = Fen::read(fen);
+        QVERIFY2(reading.position, qPrintable(fen + u' ' + reading.problem));
+        const Fen::Position &position = *reading.position;
+        QCOMPARE(Fen::fitted(position.placement, position.fields), position.fields);
+        QCOMPARE(Fen::write(position), fen);
+        const QStringList fields = fen.split(u' ');
+        seen << fields.at(1) << fields.at(2)
+             << (fields.at(3) == u"-" ? QString() : QStringLiteral("en passant"));
+        ++positions;
+    }
+    QVERIFY(positions > 1000);
+    for (const char *met : {"w", "b", "KQkq", "Kkq", "-", "en passant"})
+        QVERIFY2(seen.contains(QLatin1String(met)), met);
+}
+
+void TestFen::fitAfterEdit_data()
+{
+    // A position, a square changed (to a piece letter, or '.' to empty it) or "side" for the
+    // other side to move, and the fields that follow from the edit.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("after");
+
+    const char *const castle = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
+    const char *const e3 = "4k3/8/8/8/4P3/8/8/4K3 b - e3 0 1";
+    const char *const c6 = "4k3/8/8/2p5/8/8/8/4K3 w - c6 0 2";
+    const struct
+    {
+        const char *tag;
+        const char *before;
+        const char *edit;
+        const char *after;
+    } cases[] = {
+        // A castling right needs its king and its rook at home.
+        {"king gone", castle, "e1 .", "w kq - 0 1"},
+        {"king's rook gone", castle, "h1 .", "w Qkq - 0 1"},
+        {"queen's rook gone", castle, "a1 .", "w Kkq - 0 1"},
+        {"black king gone", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 4 9", "e8 .", "b KQ - 4 9"},
+        {"black queen's rook gone", castle, "a8 .", "w KQk - 0 1"},
+        {"rook turned knight", castle, "h8 n", "w KQq - 0 1"},
+        {"king of the other colour", castle, "e1 k", "w kq - 0 1"},
+        {"edit elsewhere", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 7 30", "d4 Q", "w KQkq - 7 30"},
+        {"rook put back where it stood", castle, "h1 R", "w KQkq - 0 1"},
+        // An en passant square needs the pawn beyond it, itself and the square behind it empty,
+        // and the side that did not move the pawn to move.
+        {"pawn still there", e3, "a1 R", "b - e3 0 1"},
+        {"pawn gone", e3, "e4 .", "b - - 0 1"},
+        {"pawn turned queen", e3, "e4 Q", "b - - 0 1"},
+        {"pawn of the other colour", e3, "e4 p", "b - - 0 1"},
+        {"square taken", e3, "e3 n", "b - - 0 1"},
+        {"square behind taken", e3, "e2 B", "b - - 0 1"},
+        {"side changed", e3, "side", "w - - 0 1"},
+        {"black pawn, white to move", c6, "h8 r", "w - c6 0 2"},
+        {"black pawn gone", c6, "c5 .", "w - - 0 2"},
+        {"black pawn's square behind taken", c6, "c7 p", "w - - 0 2"},
+        {"black side changed", c6, "side", "b - - 0 2"},
+        // Fields that never fitted the pieces are dropped at the first edit; counters stay.
+        {"pasted, not fitting", "8/8/8/8/8/8/8/8 b KQkq e3 5 20", "a1 .", "b - - 5 20"},
+        {"counters kept", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 99 123", "side",
+         "b KQkq - 99 123"},
+    };
+    for (const auto &c : cases)
+        QTest::newRow(c.tag) << QString::fromLatin1(c.before) << QString::fromLatin1(c.edit)
+                             << QString::fromLatin1(c.after);
+}
+
+void TestFen::fitAfterEdit()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, edit);
+    QFETCH(QString, after);
+
+    const Fen::Reading reading = Fen::read(before);
+    QVERIFY2(reading.position, qPrintable(reading.problem));
+    Fen::Position position = *reading.position;
+    if (edit == u"side") {
+        position.fields.sideToMove = otherSide(position.fields.sideToMove);
+    } else {
+        const quint32 column = quint32(edit.at(0).unicode() - u'a');
+        const quint32 row = Board::Rows - quint32(edit.at(1).digitValue());
+        const qsizetype piece = QStringLiteral("kqrnbpKQRNBP").indexOf(edit.at(3));
+        position.placement[Board::tileId(column, row)] =
+            piece < 0 ? std::nullopt : std::optional<quint32>(quint32(piece));
+    }
+    position.fields = Fen::fitted(position.placement, position.fields);
+    const QString written = Fen::write(position);
+    QCOMPARE(written.mid(written.indexOf(u' ') + 1), after);
 }
 
 QTEST_APPLESS_MAIN(TestFen)

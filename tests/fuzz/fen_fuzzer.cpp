@@ -19,8 +19,8 @@ namespace {
 
 // Twelve piece types: black king to pawn, then white.
 constexpr quint32 PieceTypes = 12;
-// The longest FEN written: eight ranks of eight pieces, seven slashes, " w - - 0 1".
-constexpr qsizetype LongestWritten = 90;
+// The longest FEN written: eight ranks of eight pieces, seven slashes, " w KQkq e3 9999 9999".
+constexpr qsizetype LongestWritten = 91;
 // A reason for refusing is a short line: a few dozen words at most.
 constexpr qsizetype LongestProblemWords = 40;
 constexpr qsizetype LongestProblem = 300;
@@ -52,14 +52,41 @@ void checkProblem(const QString &problem)
         fail("the reason is too long", problem);
 }
 
-void checkPlacement(const Fen::Placement &placement, const QString &text)
+void checkPosition(const Fen::Position &position, const QString &text)
 {
-    if (placement.size() != qsizetype(Board::TileCount))
+    if (position.placement.size() != qsizetype(Board::TileCount))
         fail("an accepted placement does not have 64 squares", text);
-    for (const std::optional<quint32> &square : placement) {
+    for (const std::optional<quint32> &square : position.placement) {
         if (square && *square >= PieceTypes)
             fail("an accepted placement holds no piece type known", text);
     }
+    const Fen::Fields &fields = position.fields;
+    if (fields.castling > 0xf)
+        fail("accepted castling rights hold more than the four rights", text);
+    if (fields.enPassant && *fields.enPassant >= Board::TileCount)
+        fail("an accepted en passant square is off the board", text);
+    if (fields.moveNumber == 0)
+        fail("an accepted move number is 0", text);
+}
+
+bool samePosition(const Fen::Position &a, const Fen::Position &b)
+{
+    return a.placement == b.placement && a.fields == b.fields;
+}
+
+// What is written, for a position read and for the same position with its fields fitted to its
+// pieces, as the editor copies it: short, accepted, and read back as the same position.
+void checkWritten(const Fen::Position &position, const QString &text)
+{
+    const QString written = Fen::write(position);
+    if (written.size() > LongestWritten)
+        fail("the FEN written is longer than 91 characters", written);
+    const Fen::Reading again = Fen::read(written);
+    if (!again.position)
+        fail("the FEN written is refused", written + QStringLiteral(": ") + again.problem);
+    if (!samePosition(*again.position, position))
+        fail("the FEN written reads back as another position",
+             text + QStringLiteral(" -> ") + written);
 }
 
 } // namespace
@@ -68,22 +95,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const Fen::Reading reading = Fen::read(text);
-    if (!reading.placement) {
+    if (!reading.position) {
         checkProblem(reading.problem);
         return 0;
     }
     if (!reading.problem.isEmpty())
         fail("an accepted text comes with a reason", reading.problem);
-    checkPlacement(*reading.placement, text);
+    checkPosition(*reading.position, text);
+    checkWritten(*reading.position, text);
 
-    const QString written = Fen::write(*reading.placement);
-    if (written.size() > LongestWritten)
-        fail("the FEN written is longer than 90 characters", written);
-    const Fen::Reading again = Fen::read(written);
-    if (!again.placement)
-        fail("the FEN written is refused", written + QStringLiteral(": ") + again.problem);
-    if (*again.placement != *reading.placement)
-        fail("the FEN written reads back as another placement",
-             text + QStringLiteral(" -> ") + written);
+    // Fitting only drops: no right or square is made up, the rest stays, and fitting again
+    // changes nothing.
+    Fen::Position fitted = *reading.position;
+    fitted.fields = Fen::fitted(fitted.placement, fitted.fields);
+    const Fen::Fields &given = reading.position->fields;
+    if ((fitted.fields.castling & ~given.castling) != 0 ||
+        (fitted.fields.enPassant && fitted.fields.enPassant != given.enPassant) ||
+        fitted.fields.sideToMove != given.sideToMove ||
+        fitted.fields.halfmoveClock != given.halfmoveClock ||
+        fitted.fields.moveNumber != given.moveNumber)
+        fail("fitting the fields to the pieces changed more than it drops", text);
+    if (Fen::fitted(fitted.placement, fitted.fields) != fitted.fields)
+        fail("fitting the fields twice drops more than once", text);
+    checkWritten(fitted, text);
     return 0;
 }

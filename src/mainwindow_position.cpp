@@ -1,0 +1,91 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The position beyond its pieces: who moves, the castling rights, the en passant square and the
+// move counters, kept from a pasted FEN and written back by Copy Position as FEN; and the marker
+// that shows who moves.
+
+#include "mainwindow.h"
+
+#include <QBrush>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsPixmapItem>
+
+#include "board.h"
+#include "chessboardscene.h"
+
+using namespace Board;
+
+void MainWindow::actWhiteToMove() { setSideToMove(Side::White); }
+
+void MainWindow::actBlackToMove() { setSideToMove(Side::Black); }
+
+void MainWindow::actShowSideToMove()
+{
+    showSideToMove = !showSideToMove;
+    placeSideToMoveMarker();
+}
+
+void MainWindow::setSideToMove(Side side)
+{
+    if (positionFields.sideToMove == side)
+        return;
+    positionFields.sideToMove = side;
+    // An en passant square belongs to the side that moved last.
+    positionEdited();
+    placeSideToMoveMarker();
+}
+
+void MainWindow::positionEdited()
+{
+    // Once dropped, a right stays dropped: a king that leaves its square and comes back has
+    // moved.
+    positionFields = Fen::fitted(placement(), positionFields);
+}
+
+Fen::Placement MainWindow::placement() const
+{
+    Fen::Placement pieces(TileCount);
+    for (quint32 id = 0; id < TileCount; ++id) {
+        // A deleted piece leaves a blank item on its square: the square is empty.
+        const Tile &tile = tiles.at(id);
+        if (tile.pieceItem && !tile.pieceItem->pixmap().isNull())
+            pieces[id] = tile.pieceType;
+    }
+    return pieces;
+}
+
+Fen::Position MainWindow::position() const
+{
+    // A pasted FEN whose fields do not fit its pieces is copied with what fits.
+    const Fen::Placement pieces = placement();
+    return {pieces, Fen::fitted(pieces, positionFields)};
+}
+
+void MainWindow::placeSideToMoveMarker()
+{
+    if (!showSideToMove) {
+        delete sideToMoveMarker;
+        sideToMoveMarker = nullptr;
+        return;
+    }
+    if (!sideToMoveMarker) {
+        constexpr qreal radius = SideMarkerDiameter / 2;
+        sideToMoveMarker = new QGraphicsEllipseItem(-radius, -radius, 2 * radius, 2 * radius);
+        QPen outline = hairlinePen();
+        outline.setColor(SideMarkerOutline);
+        sideToMoveMarker->setPen(outline);
+        sideToMoveMarker->setZValue(SideMarkerZValue);
+        // Neither selectable nor focusable, and a click there goes through it.
+        sideToMoveMarker->setAcceptedMouseButtons(Qt::NoButton);
+        scene->addItem(sideToMoveMarker);
+    }
+    const Side mover = positionFields.sideToMove;
+    sideToMoveMarker->setBrush(QBrush(mover == Side::White ? Qt::white : Qt::black));
+    // At the right-hand end of the mover's side of the view: bottom right when the mover's
+    // pieces are at the bottom, top right when they are at the top.
+    const qreal y =
+        mover == orientation.bottom() ? SceneSize + SideMarkerOffset : -SideMarkerOffset;
+    sideToMoveMarker->setPos(orientation.onBoard(QPointF(SceneSize + SideMarkerOffset, y)));
+}
