@@ -11,7 +11,8 @@ squares and palette entries, presses the arrow keys with and without Shift and C
 piece and an arrow, saves screenshots through Record > Save Screenshot, copies the board as a
 picture and as FEN and pastes positions through the clipboard, with the keys and from the
 board's context menu, turns the board to Black's side with F and from that menu and uses it
-turned, and quits through File > Quit. Checks the debug lines on standard error,
+turned, pastes a game's position with Black to move and shows the side to move beside the board,
+and quits through File > Quit. Checks the debug lines on standard error,
 the window's size hints, the pixels on the screen (ImageMagick's import), in the saved files and
 on the clipboard (xclip), and the exit status.
 
@@ -45,7 +46,7 @@ import tempfile
 import time
 
 from desktop import TOOLS, Desktop, Failure, Picture, run, wait_for
-from editor import GRAY, GREEN, TILE, WHITE, Editor, is_dark
+from editor import BLACK, GRAY, GREEN, MENU, TILE, WHITE, Editor, is_dark
 
 
 def check_window(editor):
@@ -189,6 +190,7 @@ def linux_session(editor, rows, docs=None):
 
     use_clipboard(editor, "K3k3/5p2/8/8/3N4/2B5/8/6R1 w - - 0 1", latest)
     turned_board(editor, rows, editor.save_screenshot)
+    side_to_move(editor, editor.save_screenshot)
     editor.quit_through_menu()
 
 
@@ -342,6 +344,7 @@ def windows_session(editor, rows):
         raise Failure(f"files with a suffix appended to the typed name: {doubled}")
     use_clipboard(editor, "r7/8/8/8/8/8/8/7P w - - 0 1", os.path.join(editor.out, "e2e-brädet-åäö.png"))
     turned_board(editor, rows, lambda name: editor.save_windows(name, 0, name))
+    side_to_move(editor, lambda name: editor.save_windows(name, 0, name))
     editor.quit_through_menu()
 
 
@@ -393,15 +396,15 @@ def use_clipboard(editor, fen, saved):
     editor.expect_lines([], "pasting text that is no position")
 
     # The board's menu, by mouse: Copy Position as FEN, Paste Position, Copy Picture.
-    editor.choose_from_board_menu(1)
+    editor.choose_from_board_menu(MENU.index("Copy Position as FEN"))
     wait_for("the position from the menu",
              lambda: editor.desktop.clipboard("UTF8_STRING").decode() == "8/8/8/8/8/8/8/r6Q w - - 0 1",
              timeout=10)
     editor.desktop.set_clipboard("4k3/8/8/8/8/8/8/8")
-    editor.choose_from_board_menu(2)
+    editor.choose_from_board_menu(MENU.index("Paste Position"))
     editor.expect_square("the black king pasted from the menu on e8", 4, 0, is_dark, editor.pixels(8) ** 2)
     editor.expect_square("a1 after pasting from the menu", 0, 7, lambda p: p != GRAY, 0, 0)
-    editor.choose_from_board_menu(0)
+    editor.choose_from_board_menu(MENU.index("Copy Picture"))
     wait_for("the picture from the menu", lambda: "image/png" in editor.desktop.clipboard_targets(), timeout=10)
     editor.expect_view(editor.desktop.screenshot(), Picture.read(editor.desktop.clipboard("image/png")),
                        "the picture copied from the menu")
@@ -449,11 +452,58 @@ def turned_board(editor, rows, save):
              timeout=10)
 
     # Flip Board, the last entry of the board's menu, turns it back: the knight at the bottom.
-    editor.choose_from_board_menu(3)
+    editor.choose_from_board_menu(MENU.index("Flip Board"))
     editor.turned = False
     editor.expect_lines([], "Flip Board from the board's menu")
     editor.expect_square("the white knight on g1, back at the bottom", 6, 7, is_dark, editor.pixels(10) ** 2)
     editor.expect_colour("the arrow from g1 to g2, above it", 325, 345, GREEN)
+
+
+def side_to_move(editor, save):
+    """A game's position pasted with Black to move, castling rights and a move number; the side to
+    move shown beside the board, in a saved picture too; the FEN copied back as it was pasted; then
+    White to move, and the marker hidden again. `save` saves a picture under a name and returns
+    its path."""
+    fen = "rnbqk2r/1pp1pp1p/3p1n1b/p5p1/3P2P1/2P2N1P/PP2PP1R/RNBQKB2 b Qkq - 1 6"
+    editor.desktop.set_clipboard(fen)
+    editor.focus()
+    editor.desktop.key("ctrl+v")
+    editor.expect_square("the pasted black king on e8", 4, 0, is_dark, editor.pixels(8) ** 2)
+    editor.expect_square("the pasted white rook on h2", 7, 6, is_dark, editor.pixels(8) ** 2)
+
+    # Black to move: a black disc at the top right, beyond h8; nothing at the bottom right.
+    editor.choose_from_board_menu(MENU.index("Show Side to Move"))
+    top_right, bottom_right = (412, -12), (412, 412)
+    editor.expect_colour("the black disc at the top right", *top_right, BLACK)
+    if is_dark(editor.pixel(editor.desktop.screenshot(), bottom_right[0] + 7, bottom_right[1])):
+        raise Failure("a marker at the bottom right with Black to move")
+    saved = Picture.read(save("e2e-black-to-move.png"))
+    # The view's frame and margin put the scene's (0, 0) 25 units from its corner.
+    at = [editor.pixels(25 + v) for v in top_right]
+    if saved.at(*at) != BLACK:
+        raise Failure(f"the saved picture shows {saved.at(*at)} where the black disc is")
+    editor.expect_view(editor.desktop.screenshot(), saved, "the picture with Black to move")
+    editor.focus()
+    editor.desktop.key("ctrl+shift+c")
+    wait_for("the pasted position copied back", lambda: editor.desktop.clipboard("UTF8_STRING").decode() == fen,
+             timeout=10)
+
+    # White to move: a white disc with a dark outline at the bottom right, beyond h1.
+    editor.choose_from_board_menu(MENU.index("White to Move"))
+    editor.expect_colour("the white disc at the bottom right", *bottom_right, WHITE)
+    wait_for("the white disc's outline", lambda: is_dark(editor.pixel(editor.desktop.screenshot(),
+                                                                      bottom_right[0] + 7, bottom_right[1])),
+             timeout=5)
+    editor.expect_colour("the top right without the black disc", *top_right, WHITE)
+    editor.focus()
+    editor.desktop.key("ctrl+shift+c")
+    wait_for("White to move in the FEN", lambda: editor.desktop.clipboard("UTF8_STRING").decode() ==
+             fen.replace(" b ", " w "), timeout=10)
+    editor.choose_from_board_menu(MENU.index("Show Side to Move"))
+    wait_for("the marker to go", lambda: not is_dark(editor.pixel(editor.desktop.screenshot(),
+                                                                  bottom_right[0] + 7, bottom_right[1])),
+             timeout=5)
+    editor.expect_lines([], "the side to move")
 
 
 def main():
