@@ -73,6 +73,24 @@ constexpr qreal SideMarkerOffset = 12;
 constexpr qreal SideMarkerZValue = PieceZValue;
 constexpr Qt::GlobalColor SideMarkerOutline = Qt::black;
 
+// Marks that diagram makers draw on the board: coloured squares and arrows between any two
+// squares. They are items of types of their own, apart from the squares (3), arrows (5),
+// pieces (7) and labels (8) that the selection tells apart. A coloured square lies over its
+// square and under the pieces; an arrow mark over the pieces, translucent, so that a piece under
+// it is still easily told.
+constexpr int MarkSquareType = 65536 + 1; // QGraphicsItem::UserType + 1
+constexpr int MarkArrowType = 65536 + 2;
+constexpr qreal MarkSquareZValue = 0.5;
+constexpr qreal MarkArrowZValue = 20;
+constexpr int MarkSquareAlpha = 190; // of 255
+constexpr int MarkArrowAlpha = 200;
+// An arrow mark runs from the middle of its first square to this far short of the middle of the
+// second, so that arrows into one square from different sides keep their heads apart.
+constexpr qreal MarkArrowShaftWidth = 10;
+constexpr qreal MarkArrowHeadWidth = 26;
+constexpr qreal MarkArrowHeadLength = 20;
+constexpr qreal MarkArrowShortOfMiddle = 8;
+
 } // namespace Board
 
 // One square of the board: the palette index of the piece last put on it, and the item that
@@ -107,6 +125,21 @@ constexpr ArrowDirection opposite(ArrowDirection direction)
 enum class Side { White, Black };
 
 constexpr Side otherSide(Side side) { return side == Side::White ? Side::Black : Side::White; }
+
+// The four colours of marks, with the usual meanings of diagrams: idea, threat, alternative, and
+// one more. Each is told from the others by its lightness too, so that they stay apart when
+// printed in grey, and from the bright green of the arrow markers.
+enum class MarkColour { Green, Red, Yellow, Blue };
+constexpr int MarkColourCount = 4;
+namespace Board {
+// Indexed by MarkColour.
+constexpr QRgb MarkColours[MarkColourCount] = {
+    qRgb(40, 170, 40), // grey 105
+    qRgb(190, 0, 0), // grey 65
+    qRgb(255, 230, 20), // grey 205
+    qRgb(0, 0, 120), // grey 18
+};
+} // namespace Board
 
 // Which directions already carry an arrow on one square; indexed by ArrowDirection.
 struct TileArrows

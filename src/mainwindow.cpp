@@ -56,6 +56,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(listWidget, &QListWidget::itemClicked, this, &MainWindow::itemClicked);
     connect(scene, &ChessBoardScene::deleteSelected, this, &MainWindow::deleteSelected);
     setUpBoardCommands();
+    setUpMarks();
 
     actNewBoard();
 

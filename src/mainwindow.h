@@ -18,6 +18,8 @@
 //   mainwindow_clipboard.cpp   copying the board as a picture and as FEN, pasting a position
 //   mainwindow_view.cpp        the side the board is seen from (Flip Board), the window keys
 //                              of the commands beyond the menus, and the board's context menu
+//   mainwindow_marks.cpp       marks: coloured squares and arrows between two squares, from
+//                              the mouse and the board's menu
 //   mainwindow_position.cpp    the position beyond its pieces: the side to move, castling
 //                              rights, en passant square and counters, and the side-to-move
 //                              marker
@@ -32,6 +34,7 @@
 #include "board.h"
 #include "boardorientation.h"
 #include "fen.h"
+#include "marks.h"
 #include "ui_mainwindow.h"
 
 class ChessBoardScene;
@@ -39,6 +42,7 @@ class QGraphicsEllipseItem;
 class QGraphicsPixmapItem;
 class QGraphicsRectItem;
 class QListWidgetItem;
+class QMenu;
 
 class MainWindow : public QMainWindow, public Ui::MainWindow
 {
@@ -79,11 +83,13 @@ public slots:
     void actWhiteToMove();
     void actBlackToMove();
     void actShowSideToMove();
+    void actClearMarks();
 
 public:
     // For the board's menu, which shows them checked.
     Side sideToMove() const { return positionFields.sideToMove; }
     bool showsSideToMove() const { return showSideToMove; }
+    bool hasMarks() const;
 
 private:
     void connectCommands();
@@ -101,7 +107,12 @@ private:
     bool confirmReplacing(const QString &fileName);
     QPixmap takePicture();
     void setUpBoardCommands();
-    void showBoardMenu(const QPoint &position);
+    void showBoardMenu(const QPoint &globalPosition, std::optional<quint32> square);
+    void setUpMarks();
+    void markSquare(quint32 square, MarkColour colour);
+    void drawMarks();
+    void showMarkPreview(quint32 from, std::optional<quint32> to, Qt::KeyboardModifiers modifiers);
+    void addMarkSquareMenu(QMenu *menu, std::optional<quint32> square);
     void standUpright(QGraphicsItem *item) const;
     Fen::Placement placement() const;
     Fen::Position position() const;
@@ -131,6 +142,9 @@ private:
     // Whether the board shows who moves; the marker is on the scene only while it does.
     bool showSideToMove = false;
     QGraphicsEllipseItem *sideToMoveMarker = nullptr;
+    // The marks on the board, drawn over it; and the arrow that follows a drag while it lasts.
+    Marks marks;
+    QGraphicsItem *markPreview = nullptr;
 };
 
 #endif // MAINWINDOW_H

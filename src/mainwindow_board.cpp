@@ -31,6 +31,9 @@ void MainWindow::actNewBoard()
     // and is made again.
     positionFields = Fen::Fields();
     sideToMoveMarker = nullptr;
+    // A new position has no marks.
+    marks.clear();
+    markPreview = nullptr;
 
     // Destroying a selected item makes the scene report a selection change, and
     // selectionChanged() then clears the selection records.

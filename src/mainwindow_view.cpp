@@ -25,7 +25,8 @@ namespace {
 // One command of the board's context menu: its text, its keys (the first is shown in the menu),
 // its slot, and whether a separator stands before it. A checkable command says whether it is
 // checked; commands next to each other that are exclusive form one group, of which one is
-// checked.
+// checked. A command may be enabled only at times. The one entry without a slot, Mark Square,
+// is the submenu of the four colours.
 struct BoardCommand
 {
     const char *text;
@@ -34,7 +35,14 @@ struct BoardCommand
     bool separated;
     bool (*checked)(const MainWindow &window) = nullptr;
     bool exclusive = false;
+    bool (*enabled)(const MainWindow &window) = nullptr;
 };
+
+bool textToPaste(const MainWindow &)
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
 
 // In the order of the board's context menu.
 const QList<BoardCommand> &boardCommands()
@@ -47,7 +55,8 @@ const QList<BoardCommand> &boardCommands()
          &MainWindow::actCopyPosition,
          false},
         {QT_TRANSLATE_NOOP("MainWindow", "Paste Position"),
-         QKeySequence::keyBindings(QKeySequence::Paste), &MainWindow::actPastePosition, false},
+         QKeySequence::keyBindings(QKeySequence::Paste), &MainWindow::actPastePosition, false,
+         nullptr, false, textToPaste},
         {QT_TRANSLATE_NOOP("MainWindow", "White to Move"),
          {},
          &MainWindow::actWhiteToMove,
@@ -65,6 +74,14 @@ const QList<BoardCommand> &boardCommands()
          &MainWindow::actShowSideToMove,
          false,
          [](const MainWindow &window) { return window.showsSideToMove(); }},
+        {QT_TRANSLATE_NOOP("MainWindow", "Mark Square"), {}, nullptr, true},
+        {QT_TRANSLATE_NOOP("MainWindow", "Clear Marks"),
+         {},
+         &MainWindow::actClearMarks,
+         false,
+         nullptr,
+         false,
+         [](const MainWindow &window) { return window.hasMarks(); }},
         // F, as chess programs on the web have it.
         {QT_TRANSLATE_NOOP("MainWindow", "Flip Board"),
          {QKeySequence(Qt::Key_F)},
@@ -81,27 +98,37 @@ void MainWindow::setUpBoardCommands()
     // Window shortcuts, which work wherever the focus is in the window: the form's actions and
     // menus stay as they are.
     for (const BoardCommand &command : boardCommands()) {
-        if (command.keys.isEmpty())
+        if (command.keys.isEmpty() || !command.slot)
             continue;
         auto *shortcut = new QShortcut(this);
         shortcut->setKeys(command.keys);
         connect(shortcut, &QShortcut::activated, this, command.slot);
     }
-    // A right click on the board goes to the scene first, as any click does, and then opens the
-    // menu.
+    // A right click on the board opens the menu on its release, through the gestures that mark
+    // the board (setUpMarks()); from the keyboard, the view asks for it, for the selected square.
     graphicsView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(graphicsView, &QWidget::customContextMenuRequested, this, &MainWindow::showBoardMenu);
+    connect(graphicsView, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (!sTile) {
+            showBoardMenu(graphicsView->viewport()->mapToGlobal(at), std::nullopt);
+            return;
+        }
+        const quint32 square = sTile->data(Board::KeyTileId).toUInt();
+        const QPoint middle = graphicsView->mapFromScene(sTile->rect().center());
+        showBoardMenu(graphicsView->viewport()->mapToGlobal(middle), square);
+    });
 }
 
-void MainWindow::showBoardMenu(const QPoint &position)
+void MainWindow::showBoardMenu(const QPoint &globalPosition, std::optional<quint32> square)
 {
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    const bool textToPaste = data && data->hasText();
     QMenu menu(this);
     QActionGroup *group = nullptr;
     for (const BoardCommand &command : boardCommands()) {
         if (command.separated)
             menu.addSeparator();
+        if (!command.slot) {
+            addMarkSquareMenu(&menu, square);
+            continue;
+        }
         QAction *action = menu.addAction(tr(command.text), this, command.slot);
         if (!command.keys.isEmpty()) {
             action->setShortcut(command.keys.first());
@@ -118,11 +145,10 @@ void MainWindow::showBoardMenu(const QPoint &position)
                 group = new QActionGroup(&menu);
             group->addAction(action);
         }
-        if (command.slot == &MainWindow::actPastePosition)
-            action->setEnabled(textToPaste);
+        if (command.enabled)
+            action->setEnabled(command.enabled(*this));
     }
-    // The view reports the position in its viewport's coordinates.
-    menu.exec(graphicsView->viewport()->mapToGlobal(position));
+    menu.exec(globalPosition);
 }
 
 void MainWindow::actFlipBoard()

@@ -173,6 +173,13 @@ inline void clickScene(QGraphicsView *view, const QPointF &scenePoint,
     QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->mapFromScene(scenePoint));
 }
 
+// A right click on the board view at a point of the scene: the press and the release.
+inline void rightClickScene(QGraphicsView *view, const QPointF &scenePoint,
+                            Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::mouseClick(view->viewport(), Qt::RightButton, modifiers, view->mapFromScene(scenePoint));
+}
+
 // Selects one square alone, through the scene, as a click on it would.
 inline void selectTile(MainWindow &window, quint32 column, quint32 row)
 {
@@ -317,34 +324,28 @@ struct MenuEntry
     bool exclusive = false; // in an exclusive group: shown as a radio button
 };
 
-// Opens the board's context menu at a point of the scene, as the user does with the mouse, notes
-// its entries, and triggers the one whose text is `choose`, if any, or closes it.
+// Opens the board's context menu with a right click at a point of the scene, notes its entries,
+// and triggers the one whose text is `choose`, if any, or closes it.
 inline QList<MenuEntry> useBoardMenu(MainWindow &window, const QString &choose = {},
                                      const QPointF &scenePoint = tileCentre(4, 4))
 {
-    QGraphicsView *view = window.graphicsView;
-    const QPoint at = view->mapFromScene(scenePoint);
     QList<MenuEntry> entries;
-    handleMenu(
-        [&] {
-            QContextMenuEvent event(QContextMenuEvent::Mouse, at,
-                                    view->viewport()->mapToGlobal(at));
-            QApplication::sendEvent(view->viewport(), &event);
-        },
-        [&](QMenu *menu) {
-            QAction *chosen = nullptr;
-            const QList<QAction *> actions = menu->actions();
-            for (QAction *action : actions) {
-                entries << MenuEntry {
-                    action->text(), action->isEnabled(), action->isCheckable(), action->isChecked(),
-                    action->actionGroup() && action->actionGroup()->isExclusive()};
-                if (!choose.isEmpty() && action->text() == choose)
-                    chosen = action;
-            }
-            if (chosen)
-                chosen->trigger();
-            menu->close();
-        });
+    handleMenu([&] { rightClickScene(window.graphicsView, scenePoint); },
+               [&](QMenu *menu) {
+                   QAction *chosen = nullptr;
+                   const QList<QAction *> actions = menu->actions();
+                   for (QAction *action : actions) {
+                       entries << MenuEntry {action->text(), action->isEnabled(),
+                                             action->isCheckable(), action->isChecked(),
+                                             action->actionGroup() &&
+                                                 action->actionGroup()->isExclusive()};
+                       if (!choose.isEmpty() && action->text() == choose)
+                           chosen = action;
+                   }
+                   if (chosen)
+                       chosen->trigger();
+                   menu->close();
+               });
     return entries;
 }
 

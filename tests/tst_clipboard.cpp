@@ -362,22 +362,17 @@ void TestClipboard::contextMenu()
     QStringList texts, keys;
     QList<bool> enabled;
     DebugLines lines;
-    QVERIFY(handleMenu(
-        [&] {
-            QTest::mouseClick(w->graphicsView->viewport(), Qt::RightButton, {}, at);
-            QContextMenuEvent event(QContextMenuEvent::Mouse, at,
-                                    w->graphicsView->viewport()->mapToGlobal(at));
-            QApplication::sendEvent(w->graphicsView->viewport(), &event);
-        },
-        [&](QMenu *menu) {
-            const QList<QAction *> actions = menu->actions();
-            for (QAction *action : actions) {
-                texts << action->text();
-                keys << action->shortcut().toString();
-                enabled << action->isEnabled();
-            }
-            menu->close();
-        }));
+    QVERIFY(
+        handleMenu([&] { QTest::mouseClick(w->graphicsView->viewport(), Qt::RightButton, {}, at); },
+                   [&](QMenu *menu) {
+                       const QList<QAction *> actions = menu->actions();
+                       for (QAction *action : actions) {
+                           texts << action->text();
+                           keys << action->shortcut().toString();
+                           enabled << action->isEnabled();
+                       }
+                       menu->close();
+                   }));
     QCOMPARE(lines.take(), QStringList {QStringLiteral("Selection changed")});
     QCOMPARE(inspect().recordsSet(), 0);
     // The side to move and Flip Board follow, each after a separator.
@@ -386,23 +381,23 @@ void TestClipboard::contextMenu()
         (QStringList {QStringLiteral("Copy Picture"), QStringLiteral("Copy Position as FEN"),
                       QStringLiteral("Paste Position"), QString(), QStringLiteral("White to Move"),
                       QStringLiteral("Black to Move"), QStringLiteral("Show Side to Move"),
+                      QString(), QStringLiteral("Mark Square"), QStringLiteral("Clear Marks"),
                       QString(), QStringLiteral("Flip Board")}));
     QCOMPARE(
         keys,
         (QStringList {QKeySequence(QKeySequence::Copy).toString(), QStringLiteral("Ctrl+Shift+C"),
                       QKeySequence(QKeySequence::Paste).toString(), QString(), QString(), QString(),
-                      QString(), QString(), QStringLiteral("F")}));
-    QCOMPARE(enabled, (QList<bool> {true, true, false, true, true, true, true, true, true}));
+                      QString(), QString(), QString(), QString(), QString(), QStringLiteral("F")}));
+    // Nothing to paste and no marks to clear.
+    QCOMPARE(
+        enabled,
+        (QList<bool> {true, true, false, true, true, true, true, true, true, false, true, true}));
 
     // Each entry does what its keys do.
     placePiece(*w, 0, 7, 11);
     const auto choose = [&](int entry) {
         QVERIFY(handleMenu(
-            [&] {
-                QContextMenuEvent event(QContextMenuEvent::Mouse, at,
-                                        w->graphicsView->viewport()->mapToGlobal(at));
-                QApplication::sendEvent(w->graphicsView->viewport(), &event);
-            },
+            [&] { QTest::mouseClick(w->graphicsView->viewport(), Qt::RightButton, {}, at); },
             [&](QMenu *menu) {
                 QVERIFY(menu->actions().at(entry)->isEnabled());
                 menu->actions().at(entry)->trigger();

@@ -548,22 +548,18 @@ void TestFlip::keyAndMenu()
     const QPoint at = view()->mapFromScene(tileCentre(5, 5));
     QStringList texts, keys;
     bool separated = false;
-    QVERIFY(handleMenu(
-        [&] {
-            QContextMenuEvent event(QContextMenuEvent::Mouse, at,
-                                    view()->viewport()->mapToGlobal(at));
-            QApplication::sendEvent(view()->viewport(), &event);
-        },
-        [&](QMenu *menu) {
-            const QList<QAction *> actions = menu->actions();
-            for (QAction *action : actions) {
-                texts << action->text();
-                keys << action->shortcut().toString();
-            }
-            separated = actions.size() > 1 && actions.at(actions.size() - 2)->isSeparator();
-            actions.last()->trigger();
-            menu->close();
-        }));
+    QVERIFY(handleMenu([&] { QTest::mouseClick(view()->viewport(), Qt::RightButton, {}, at); },
+                       [&](QMenu *menu) {
+                           const QList<QAction *> actions = menu->actions();
+                           for (QAction *action : actions) {
+                               texts << action->text();
+                               keys << action->shortcut().toString();
+                           }
+                           separated =
+                               actions.size() > 1 && actions.at(actions.size() - 2)->isSeparator();
+                           actions.last()->trigger();
+                           menu->close();
+                       }));
     QCOMPARE(texts.last(), QStringLiteral("Flip Board"));
     QCOMPARE(keys.last(), QStringLiteral("F"));
     QVERIFY(separated);

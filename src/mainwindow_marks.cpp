@@ -1,0 +1,109 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Marks: coloured squares and arrows between any two squares, made with the mouse or from the
+// board's menu, and drawn over the board.
+
+#include "mainwindow.h"
+
+#include <QActionGroup>
+#include <QGraphicsRectItem>
+#include <QMenu>
+
+#include "board.h"
+#include "boardgestures.h"
+#include "chessboardscene.h"
+#include "markitem.h"
+
+using namespace Board;
+
+namespace {
+
+// The submenu's entries, by MarkColour; with the keys that give the colour with the mouse.
+const char *const colourNames[MarkColourCount] = {
+    QT_TRANSLATE_NOOP("MainWindow", "Green"),
+    QT_TRANSLATE_NOOP("MainWindow", "Red"),
+    QT_TRANSLATE_NOOP("MainWindow", "Yellow"),
+    QT_TRANSLATE_NOOP("MainWindow", "Blue"),
+};
+const char *const colourKeys[MarkColourCount] = {"Alt+Click", "Shift+Alt+Click", "Ctrl+Alt+Click",
+                                                 "Ctrl+Shift+Alt+Click"};
+
+} // namespace
+
+void MainWindow::setUpMarks()
+{
+    auto *gestures = new BoardGestures(graphicsView);
+    connect(gestures, &BoardGestures::dragging, this, &MainWindow::showMarkPreview);
+    connect(gestures, &BoardGestures::arrowDrawn, this,
+            [this](quint32 from, quint32 to, Qt::KeyboardModifiers modifiers) {
+                marks.toggleArrow(from, to, Marks::colourFor(modifiers));
+                drawMarks();
+            });
+    connect(gestures, &BoardGestures::squareClicked, this,
+            [this](quint32 square, Qt::KeyboardModifiers modifiers) {
+                markSquare(square, Marks::colourFor(modifiers));
+            });
+    connect(gestures, &BoardGestures::menuRequested, this, &MainWindow::showBoardMenu);
+}
+
+void MainWindow::markSquare(quint32 square, MarkColour colour)
+{
+    marks.toggleSquare(square, colour);
+    drawMarks();
+}
+
+void MainWindow::actClearMarks()
+{
+    marks.clear();
+    drawMarks();
+}
+
+void MainWindow::drawMarks()
+{
+    // Few enough to be drawn anew at each change.
+    const QList<QGraphicsItem *> items = scene->items();
+    for (QGraphicsItem *item : items) {
+        if ((item->type() == MarkSquareType || item->type() == MarkArrowType) &&
+            item != markPreview)
+            delete item;
+    }
+    for (auto square = marks.squares().cbegin(); square != marks.squares().cend(); ++square)
+        scene->addItem(MarkItem::square(square.key(), square.value()));
+    for (auto arrow = marks.arrows().cbegin(); arrow != marks.arrows().cend(); ++arrow)
+        scene->addItem(MarkItem::arrow(arrow.key().first, arrow.key().second, arrow.value()));
+}
+
+void MainWindow::showMarkPreview(quint32 from, std::optional<quint32> to,
+                                 Qt::KeyboardModifiers modifiers)
+{
+    delete markPreview;
+    markPreview = nullptr;
+    if (!to)
+        return;
+    markPreview = MarkItem::arrow(from, *to, Marks::colourFor(modifiers));
+    scene->addItem(markPreview);
+}
+
+void MainWindow::addMarkSquareMenu(QMenu *menu, std::optional<quint32> square)
+{
+    QMenu *colours = menu->addMenu(tr("Mark Square"));
+    colours->setEnabled(square.has_value());
+    if (!square)
+        return;
+    // The square's colour is checked; choosing it again takes the colour off.
+    const std::optional<MarkColour> current = marks.square(*square);
+    auto *group = new QActionGroup(colours);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (int colour = 0; colour < MarkColourCount; ++colour) {
+        QAction *action = colours->addAction(
+            tr(colourNames[colour]) + u'\t' + QLatin1String(colourKeys[colour]), this,
+            [this, square, colour] { markSquare(*square, MarkColour(colour)); });
+        action->setCheckable(true);
+        action->setChecked(current == MarkColour(colour));
+        group->addAction(action);
+    }
+}
+
+bool MainWindow::hasMarks() const { return !marks.isEmpty(); }

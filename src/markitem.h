@@ -1,0 +1,31 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#ifndef MARKITEM_H
+#define MARKITEM_H
+
+#include <QGraphicsPathItem>
+
+#include "board.h"
+
+// How a mark is drawn on the board: a coloured square, or an arrow between the middles of two
+// squares. It is of an item type of its own, takes no clicks and cannot be selected, so that a
+// click goes to the square, piece or arrow under it. It is drawn smoothed, whatever the view's
+// own render hints.
+class MarkItem : public QGraphicsPathItem
+{
+public:
+    static MarkItem *square(quint32 square, MarkColour colour);
+    static MarkItem *arrow(quint32 from, quint32 to, MarkColour colour);
+
+    int type() const override { return kind; }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private:
+    MarkItem(int kind, const QPainterPath &path, MarkColour colour, int alpha, qreal zValue);
+
+    int kind;
+};
+
+#endif // MARKITEM_H

@@ -1,0 +1,64 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "marks.h"
+
+MarkColour Marks::colourFor(Qt::KeyboardModifiers modifiers)
+{
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool control = modifiers & Qt::ControlModifier;
+    if (shift && control)
+        return MarkColour::Blue;
+    if (control)
+        return MarkColour::Yellow;
+    if (shift)
+        return MarkColour::Red;
+    return MarkColour::Green;
+}
+
+template<typename Key>
+Marks::Change Marks::toggle(QMap<Key, MarkColour> &marks, const Key &key, MarkColour colour)
+{
+    const auto found = marks.find(key);
+    if (found == marks.end()) {
+        marks.insert(key, colour);
+        return Change::Added;
+    }
+    if (*found == colour) {
+        marks.erase(found);
+        return Change::Removed;
+    }
+    *found = colour;
+    return Change::Recoloured;
+}
+
+Marks::Change Marks::toggleSquare(quint32 square, MarkColour colour)
+{
+    return toggle(squareMarks, square, colour);
+}
+
+std::optional<Marks::Change> Marks::toggleArrow(quint32 from, quint32 to, MarkColour colour)
+{
+    if (from == to)
+        return std::nullopt;
+    return toggle(arrowMarks, Arrow(from, to), colour);
+}
+
+void Marks::clear()
+{
+    squareMarks.clear();
+    arrowMarks.clear();
+}
+
+std::optional<MarkColour> Marks::square(quint32 square) const
+{
+    const auto found = squareMarks.constFind(square);
+    return found == squareMarks.cend() ? std::nullopt : std::optional<MarkColour>(*found);
+}
+
+std::optional<MarkColour> Marks::arrow(quint32 from, quint32 to) const
+{
+    const auto found = arrowMarks.constFind(Arrow(from, to));
+    return found == arrowMarks.cend() ? std::nullopt : std::optional<MarkColour>(*found);
+}
