@@ -83,7 +83,7 @@ constexpr int MarkArrowType = 65536 + 2;
 constexpr qreal MarkSquareZValue = 0.5;
 constexpr qreal MarkArrowZValue = 20;
 constexpr int MarkSquareAlpha = 190; // of 255
-constexpr int MarkArrowAlpha = 200;
+constexpr int MarkArrowAlpha = 150;
 // An arrow mark runs from the middle of its first square to this far short of the middle of the
 // second, so that arrows into one square from different sides keep their heads apart.
 constexpr qreal MarkArrowShaftWidth = 10;

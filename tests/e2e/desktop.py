@@ -158,8 +158,29 @@ class Desktop:
     def xdotool(self, *args):
         run(["xdotool", *args], self.env())
 
-    def click(self, x, y, button=1):
+    def click(self, x, y, button=1, keys=()):
+        """A click, with keys held (xdotool's names: shift, ctrl, alt) around it."""
+        for key in keys:
+            self.xdotool("keydown", key)
         self.xdotool("mousemove", str(int(x)), str(int(y)), "click", str(button))
+        for key in reversed(keys):
+            self.xdotool("keyup", key)
+
+    def drag(self, start, end, button=1, keys=(), steps=6):
+        """A drag with a mouse button from one point of the screen to another, through points
+        between, with keys held (xdotool's names: shift, ctrl, alt) from before the press to after
+        the release."""
+        for key in keys:
+            self.xdotool("keydown", key)
+        self.xdotool("mousemove", str(int(start[0])), str(int(start[1])), "mousedown", str(button))
+        for step in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * step / steps
+            y = start[1] + (end[1] - start[1]) * step / steps
+            self.xdotool("mousemove", str(int(x)), str(int(y)))
+            time.sleep(0.02)
+        self.xdotool("mouseup", str(button))
+        for key in reversed(keys):
+            self.xdotool("keyup", key)
 
     def key(self, keys):
         self.xdotool("key", "--clearmodifiers", keys)

@@ -12,9 +12,10 @@ piece and an arrow, saves screenshots through Record > Save Screenshot, copies t
 picture and as FEN and pastes positions through the clipboard, with the keys and from the
 board's context menu, turns the board to Black's side with F and from that menu and uses it
 turned, pastes a game's position with Black to move and shows the side to move beside the board,
-and quits through File > Quit. Checks the debug lines on standard error,
-the window's size hints, the pixels on the screen (ImageMagick's import), in the saved files and
-on the clipboard (xclip), and the exit status.
+marks the board with arrows between squares and a coloured square, and quits through File >
+Quit. Checks the debug lines on standard error, the window's size hints, the pixels on the
+screen (ImageMagick's import), in the saved files and on the clipboard (xclip), and the exit
+status.
 
 Every wait has a deadline; Xvfb and the editor are stopped whatever happens.
 
@@ -191,6 +192,7 @@ def linux_session(editor, rows, docs=None):
     use_clipboard(editor, "K3k3/5p2/8/8/3N4/2B5/8/6R1 w - - 0 1", latest)
     turned_board(editor, rows, editor.save_screenshot)
     side_to_move(editor, editor.save_screenshot)
+    marks(editor, editor.save_screenshot)
     editor.quit_through_menu()
 
 
@@ -345,6 +347,7 @@ def windows_session(editor, rows):
     use_clipboard(editor, "r7/8/8/8/8/8/8/7P w - - 0 1", os.path.join(editor.out, "e2e-brädet-åäö.png"))
     turned_board(editor, rows, lambda name: editor.save_windows(name, 0, name))
     side_to_move(editor, lambda name: editor.save_windows(name, 0, name))
+    marks(editor, lambda name: editor.save_windows(name, 0, name))
     editor.quit_through_menu()
 
 
@@ -504,6 +507,54 @@ def side_to_move(editor, save):
                                                                   bottom_right[0] + 7, bottom_right[1])),
              timeout=5)
     editor.expect_lines([], "the side to move")
+
+
+def greenish(pixel):
+    return pixel[1] > pixel[0] + 60 and pixel[1] > pixel[2] + 60
+
+
+def reddish(pixel):
+    return pixel[0] > pixel[1] + 100 and pixel[0] > pixel[2] + 100
+
+
+def marks(editor, save):
+    """Marks made with the mouse: a green arrow from e2 to e4 with a right drag, a red knight's
+    arrow from g1 to f3 with Shift, d5 coloured with Alt and a click; a click on the knight under
+    its arrow selects the knight; a saved picture against the screen; then the board's menu from a
+    right click, and Clear Marks. `save` saves a picture under a name and returns its path."""
+    editor.desktop.set_clipboard("8/8/8/8/8/8/4P3/6N1 w - - 0 1")
+    editor.focus()
+    editor.desktop.key("ctrl+v")
+    editor.expect_square("the pasted knight on g1", 6, 7, is_dark, editor.pixels(8) ** 2)
+    # Where the shafts and the coloured square show: e3 between e2 and e4, the middle of the way
+    # from g1 to f3, and a corner of d5.
+    e3, g1_f3, d5 = (225, 275), (300, 325), (155, 155)
+    editor.desktop.drag(editor.square_middle(4, 6), editor.square_middle(4, 4), button=3)
+    editor.expect_pixel("the green arrow from e2 to e4", *e3, greenish)
+    editor.desktop.drag(editor.square_middle(6, 7), editor.square_middle(5, 5), button=3, keys=("shift",))
+    editor.expect_pixel("the red arrow from g1 to f3", *g1_f3, reddish)
+    editor.desktop.click(*editor.square_middle(3, 3), keys=("alt",))
+    editor.expect_pixel("d5 coloured green", *d5, greenish)
+    editor.expect_lines([], "marking the board")
+
+    # The knight's body under the red arrow, a little way from g1's middle toward f3.
+    editor.click_scene(322, 369)
+    editor.expect_lines(["Selection changed", "Piece selected."], "clicking the knight under its arrow")
+    saved = Picture.read(save("e2e-marks.png"))
+    editor.expect_lines(["Selection changed"], "saving the marked board")
+    for (x, y), test, what in ((e3, greenish, "e2 to e4"), (g1_f3, reddish, "g1 to f3"), (d5, greenish, "d5")):
+        pixel = saved.at(editor.pixels(25 + x), editor.pixels(25 + y))
+        if not test(pixel):
+            raise Failure(f"the saved picture shows {pixel} where the mark {what} is")
+    editor.expect_view(editor.desktop.screenshot(), saved, "the picture with marks")
+
+    # A right click without a drag opens the board's menu; Clear Marks takes every mark off.
+    editor.choose_from_board_menu(MENU.index("Clear Marks"))
+    editor.expect_colour("e3 without its arrow", *e3, GRAY)
+    editor.expect_colour("d5 without its colour", *d5, WHITE)
+    if reddish(editor.pixel(editor.desktop.screenshot(), *g1_f3)):
+        raise Failure("the arrow from g1 to f3 is still there after Clear Marks")
+    editor.expect_lines([], "Clear Marks")
 
 
 def main():

@@ -20,7 +20,7 @@ GREEN = (0, 255, 0)
 BLACK = (0, 0, 0)
 # The entries of the board's context menu, in order; separators are not entries.
 MENU = ("Copy Picture", "Copy Position as FEN", "Paste Position", "White to Move", "Black to Move",
-        "Show Side to Move", "Flip Board")
+        "Show Side to Move", "Mark Square", "Clear Marks", "Flip Board")
 # The debug lines the program writes; anything else on standard error is the toolkit's.
 PROGRAM_LINES = ("Selection changed", "Selected Tile ID ", "Piece selected.", "Arrow selected",
                  "Size of pieceNames: ", "Item data conversion ", "Type: ", "Add Up arrow",
@@ -101,6 +101,19 @@ class Editor:
 
     def click_square(self, column, row):
         self.click_scene(TILE * column + TILE // 2, TILE * row + TILE // 2)
+
+    def square_middle(self, column, row):
+        """Where the middle of a square is on the screen."""
+        return self.scene_point(TILE * column + TILE // 2, TILE * row + TILE // 2)
+
+    def expect_pixel(self, what, x, y, test, timeout=5):
+        """Waits until the screen's pixel at a point of the scene passes `test`."""
+        try:
+            wait_for(what, lambda: test(self.pixel(self.desktop.screenshot(), x, y)), timeout=timeout,
+                     interval=0.1)
+        except Failure:
+            raise Failure(f"{what}: the screen shows {self.pixel(self.desktop.screenshot(), x, y)} at "
+                          f"scene ({x}, {y})")
 
     def pixel(self, picture, x, y):
         return picture.at(*[int(v) for v in self.scene_point(x, y)])
@@ -409,10 +422,11 @@ class Editor:
                         timeout=10)
         left, top, width, height = self.desktop.geometry(menu.pop())
         time.sleep(0.3)
-        # Each entry is a band of rows with dark text in them; a separator is a pale line.
+        # Each entry is a band of rows with text in them, dark or, when disabled, grey; a
+        # separator is a line a pixel or two high.
         picture = self.desktop.screenshot()
         dark_rows = [y for y in range(top, top + height)
-                     if any(is_dark(picture.at(x, y)) for x in range(left + 2, left + width - 2))]
+                     if any(max(picture.at(x, y)) < 200 for x in range(left + 2, left + width - 2))]
         bands = []
         for y in dark_rows:
             if bands and y <= bands[-1][1] + 2:
