@@ -294,10 +294,9 @@ void TestMarks::dragDrawsArrow()
 
     // Drawn on the screen over the knight, in its colour, smoothed.
     const QImage picture = view()->grab().toImage();
-    const QColor seen = shownAt(view(), picture, line.pointAt(0.5));
-    const QColor expected =
-        over(colour, Board::MarkArrowAlpha,
-             (5 + 6) % 2 == 0 ? Board::LightSquare : Board::DarkSquare); // the f2/g2 border
+    // On g2, a light square, clear of the squares' outlines.
+    const QColor seen = shownAt(view(), picture, line.pointAt(0.4));
+    const QColor expected = over(colour, Board::MarkArrowAlpha, Board::LightSquare);
     QVERIFY2(qAbs(seen.red() - expected.red()) <= 40 &&
                  qAbs(seen.green() - expected.green()) <= 40 &&
                  qAbs(seen.blue() - expected.blue()) <= 40,

@@ -526,9 +526,9 @@ def marks(editor, save):
     editor.focus()
     editor.desktop.key("ctrl+v")
     editor.expect_square("the pasted knight on g1", 6, 7, is_dark, editor.pixels(8) ** 2)
-    # Where the shafts and the coloured square show: e3 between e2 and e4, the middle of the way
-    # from g1 to f3, and a corner of d5.
-    e3, g1_f3, d5 = (225, 275), (300, 325), (155, 155)
+    # Where the shafts and the coloured square show: e3 between e2 and e4, g2 on the way from g1
+    # to f3, and a corner of d5.
+    e3, g1_f3, d5 = (225, 275), (305, 335), (155, 155)
     editor.desktop.drag(editor.square_middle(4, 6), editor.square_middle(4, 4), button=3)
     editor.expect_pixel("the green arrow from e2 to e4", *e3, greenish)
     editor.desktop.drag(editor.square_middle(6, 7), editor.square_middle(5, 5), button=3, keys=("shift",))
