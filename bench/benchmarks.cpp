@@ -2,8 +2,8 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Timings of the board commands, the screenshot export, the clipboard and Flip Board, with the
-// real window on the offscreen platform.
+// Timings of the board commands, the screenshot export, the clipboard, Flip Board and marks, with
+// the real window on the offscreen platform.
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +12,7 @@
 #include <QGraphicsRectItem>
 #include <QListWidget>
 #include <QLoggingCategory>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -71,6 +72,41 @@ void fillBoardWithEveryArrow(MainWindow &window)
             command->trigger();
     }
     sceneOf(window)->clearSelection();
+    QCoreApplication::processEvents();
+}
+
+// A mouse gesture on the board as the user makes it: a press, a move, and a release, from the
+// middle of one square to the middle of another.
+void gesture(MainWindow &window, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int from,
+             int to)
+{
+    QGraphicsView *view = window.graphicsView;
+    QWidget *viewport = view->viewport();
+    const auto middle = [view](int id) {
+        return view->mapFromScene(QPointF(50 * (id % 8) + 25, 50 * (id / 8) + 25));
+    };
+    const QPoint start = middle(from);
+    const QPoint end = middle(to);
+    QMouseEvent press(QEvent::MouseButtonPress, start, viewport->mapToGlobal(start), button, button,
+                      modifiers);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent move(QEvent::MouseMove, end, viewport->mapToGlobal(end), Qt::NoButton, button,
+                     modifiers);
+    QApplication::sendEvent(viewport, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, end, viewport->mapToGlobal(end), button,
+                        Qt::NoButton, modifiers);
+    QApplication::sendEvent(viewport, &release);
+}
+
+// Every square coloured, in the four colours in turn, and fifty arrows between squares.
+void markBoard(MainWindow &window)
+{
+    const Qt::KeyboardModifiers colours[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
+                                             Qt::ShiftModifier | Qt::ControlModifier};
+    for (int id = 0; id < 64; ++id)
+        gesture(window, Qt::LeftButton, Qt::AltModifier | colours[id % 4], id, id);
+    for (int arrow = 0; arrow < 50; ++arrow)
+        gesture(window, Qt::RightButton, colours[arrow % 4], arrow, (arrow * 7 + 13) % 64);
     QCoreApplication::processEvents();
 }
 
@@ -169,6 +205,35 @@ void repaintOfFullBoard(benchmark::State &state)
         benchmark::DoNotOptimize(window->graphicsView->grab());
 }
 
+// A repaint of a board with every square coloured and fifty arrow marks, against the same board
+// without them (repaintUnmarked).
+void repaintMarked(benchmark::State &state)
+{
+    window->actNewBoard();
+    fillBoard(*window);
+    markBoard(*window);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(window->graphicsView->grab());
+}
+
+void repaintUnmarked(benchmark::State &state)
+{
+    window->actNewBoard();
+    fillBoard(*window);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(window->graphicsView->grab());
+}
+
+// One arrow mark drawn with a right drag, on the marked board: made, then taken off by the next.
+void makingOneMark(benchmark::State &state)
+{
+    window->actNewBoard();
+    fillBoard(*window);
+    markBoard(*window);
+    for (auto _ : state)
+        gesture(*window, Qt::RightButton, Qt::NoModifier, 62, 45);
+}
+
 } // namespace
 
 BENCHMARK(newBoardOnFullBoard)->Unit(benchmark::kMicrosecond);
@@ -179,6 +244,9 @@ BENCHMARK(copyPictureOfFullBoard)->Unit(benchmark::kMillisecond);
 BENCHMARK(pastePositionOfFullBoard)->Unit(benchmark::kMillisecond);
 BENCHMARK(flipBoardOfFullBoard)->Unit(benchmark::kMicrosecond);
 BENCHMARK(repaintOfFullBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(repaintUnmarked)->Unit(benchmark::kMicrosecond);
+BENCHMARK(repaintMarked)->Unit(benchmark::kMicrosecond);
+BENCHMARK(makingOneMark)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char *argv[])
 {

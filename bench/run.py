@@ -12,8 +12,9 @@
   QMainWindow of the same size with the same four menu titles, each the median of N launches on
   the offscreen platform, launched in turn so that both see the same machine; at pixel ratio 1,
   and again at ratio 2 (QT_SCALE_FACTOR=2), where the editor reads its larger artwork;
-- the board commands, the export, the clipboard and Flip Board (against one repaint of the same
-  board), from morvanta-bench (Google Benchmark);
+- the board commands, the export, the clipboard, Flip Board (against one repaint of the same
+  board), and marks (a repaint with every square coloured and fifty arrows, against the same
+  board without them, and one mark made), from morvanta-bench (Google Benchmark);
 - the instruction count of a scripted session under callgrind.
 """
 
@@ -139,6 +140,10 @@ def main():
         ("Flip Board of a full board (32 pieces, 420 arrows)", f"{board['flipBoardOfFullBoard']:.3f} ms",
          f"< a repaint: {'met' if board['flipBoardOfFullBoard'] < board['repaintOfFullBoard'] else 'MISSED'}"),
         ("one repaint of that board view", f"{board['repaintOfFullBoard']:.3f} ms", ""),
+        ("a repaint with every square coloured and 50 arrow marks", f"{board['repaintMarked']:.3f} ms",
+         f"<= 2 x the same board unmarked ({board['repaintUnmarked']:.3f} ms): "
+         f"{'met' if board['repaintMarked'] <= 2 * board['repaintUnmarked'] else 'MISSED'}"),
+        ("one arrow mark made with a right drag, on that board", f"{board['makingOneMark']:.3f} ms", ""),
         ("scripted session (start, 100 edits, New board, quit)", f"{session:,} instructions", ""),
     ]
     width = max(len(r[0]) for r in rows)

@@ -39,7 +39,7 @@ void MainWindow::setUpMarks()
     connect(gestures, &BoardGestures::arrowDrawn, this,
             [this](quint32 from, quint32 to, Qt::KeyboardModifiers modifiers) {
                 marks.toggleArrow(from, to, Marks::colourFor(modifiers));
-                drawMarks();
+                drawMark(MarkArrowType, from, to);
             });
     connect(gestures, &BoardGestures::squareClicked, this,
             [this](quint32 square, Qt::KeyboardModifiers modifiers) {
@@ -51,28 +51,38 @@ void MainWindow::setUpMarks()
 void MainWindow::markSquare(quint32 square, MarkColour colour)
 {
     marks.toggleSquare(square, colour);
-    drawMarks();
+    drawMark(MarkSquareType, square, square);
 }
 
 void MainWindow::actClearMarks()
 {
     marks.clear();
-    drawMarks();
-}
-
-void MainWindow::drawMarks()
-{
-    // Few enough to be drawn anew at each change.
     const QList<QGraphicsItem *> items = scene->items();
     for (QGraphicsItem *item : items) {
         if ((item->type() == MarkSquareType || item->type() == MarkArrowType) &&
             item != markPreview)
             delete item;
     }
-    for (auto square = marks.squares().cbegin(); square != marks.squares().cend(); ++square)
-        scene->addItem(MarkItem::square(square.key(), square.value()));
-    for (auto arrow = marks.arrows().cbegin(); arrow != marks.arrows().cend(); ++arrow)
-        scene->addItem(MarkItem::arrow(arrow.key().first, arrow.key().second, arrow.value()));
+}
+
+void MainWindow::drawMark(int kind, quint32 from, quint32 to)
+{
+    // The mark's item goes, and comes back as the marks now have it: in its colour, or not at
+    // all.
+    const QList<QGraphicsItem *> items = scene->items();
+    for (QGraphicsItem *item : items) {
+        if (item->type() == kind && item != markPreview) {
+            const auto *mark = static_cast<const MarkItem *>(item);
+            if (mark->from() == from && mark->to() == to)
+                delete item;
+        }
+    }
+    if (kind == MarkSquareType) {
+        if (const std::optional<MarkColour> colour = marks.square(from))
+            scene->addItem(MarkItem::square(from, *colour));
+    } else if (const std::optional<MarkColour> colour = marks.arrow(from, to)) {
+        scene->addItem(MarkItem::arrow(from, to, *colour));
+    }
 }
 
 void MainWindow::showMarkPreview(quint32 from, std::optional<quint32> to,

@@ -20,8 +20,9 @@ QPointF middleOf(quint32 square)
 
 } // namespace
 
-MarkItem::MarkItem(int kind, const QPainterPath &path, MarkColour colour, int alpha, qreal zValue)
-    : QGraphicsPathItem(path), kind(kind)
+MarkItem::MarkItem(int kind, quint32 first, quint32 last, const QPainterPath &path,
+                   MarkColour colour, int alpha, qreal zValue)
+    : QGraphicsPathItem(path), kind(kind), first(first), last(last)
 {
     QColor fill = QColor::fromRgb(MarkColours[int(colour)]);
     fill.setAlpha(alpha);
@@ -36,7 +37,8 @@ MarkItem *MarkItem::square(quint32 square, MarkColour colour)
 {
     QPainterPath path;
     path.addRect(TileSize * (square % Columns), TileSize * (square / Columns), TileSize, TileSize);
-    return new MarkItem(MarkSquareType, path, colour, MarkSquareAlpha, MarkSquareZValue);
+    return new MarkItem(MarkSquareType, square, square, path, colour, MarkSquareAlpha,
+                        MarkSquareZValue);
 }
 
 MarkItem *MarkItem::arrow(quint32 from, quint32 to, MarkColour colour)
@@ -54,11 +56,22 @@ MarkItem *MarkItem::arrow(quint32 from, quint32 to, MarkColour colour)
     path.addPolygon(QPolygonF(
         {start + shaft, base + shaft, base + head, tip, base - head, base - shaft, start - shaft}));
     path.closeSubpath();
-    return new MarkItem(MarkArrowType, path, colour, MarkArrowAlpha, MarkArrowZValue);
+    auto *item =
+        new MarkItem(MarkArrowType, from, to, path, colour, MarkArrowAlpha, MarkArrowZValue);
+    // Drawn once at the view's own pixels and kept: smoothing a path costs far more than a
+    // square's fill, and fifty arrows would make a repaint ten times slower.
+    item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    return item;
 }
 
 void MarkItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
+    if (kind == MarkSquareType) {
+        // The raster engine's fast path for a rectangle: the tint covers just the square's
+        // pixels, at a fraction of a smoothed path's cost.
+        painter->fillRect(path().boundingRect(), brush());
+        return;
+    }
     painter->setRenderHint(QPainter::Antialiasing);
     QGraphicsPathItem::paint(painter, option, widget);
 }

@@ -11,8 +11,8 @@
 
 // How a mark is drawn on the board: a coloured square, or an arrow between the middles of two
 // squares. It is of an item type of its own, takes no clicks and cannot be selected, so that a
-// click goes to the square, piece or arrow under it. It is drawn smoothed, whatever the view's
-// own render hints.
+// click goes to the square, piece or arrow under it. An arrow is drawn smoothed, whatever the
+// view's own render hints; a coloured square fills its square's own pixels, as the square does.
 class MarkItem : public QGraphicsPathItem
 {
 public:
@@ -20,12 +20,18 @@ public:
     static MarkItem *arrow(quint32 from, quint32 to, MarkColour colour);
 
     int type() const override { return kind; }
+    // The square it colours, or the squares its arrow runs from and to.
+    quint32 from() const { return first; }
+    quint32 to() const { return last; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
-    MarkItem(int kind, const QPainterPath &path, MarkColour colour, int alpha, qreal zValue);
+    MarkItem(int kind, quint32 first, quint32 last, const QPainterPath &path, MarkColour colour,
+             int alpha, qreal zValue);
 
     int kind;
+    quint32 first;
+    quint32 last;
 };
 
 #endif // MARKITEM_H
