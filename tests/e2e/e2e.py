@@ -478,7 +478,12 @@ def side_to_move(editor, save):
     editor.choose_from_board_menu(MENU.index("Show Side to Move"))
     top_right, bottom_right = (412, -12), (412, 412)
     editor.expect_colour("the black disc at the top right", *top_right, BLACK)
-    if is_dark(editor.pixel(editor.desktop.screenshot(), bottom_right[0] + 7, bottom_right[1])):
+    def outlined(picture):
+        # The disc's rim, a device pixel wide, within a pixel or two of its radius.
+        x, y = editor.scene_point(bottom_right[0] + 7, bottom_right[1])
+        return any(is_dark(picture.at(x + dx, y + dy)) for dx in range(-2, 3) for dy in range(-2, 3))
+
+    if outlined(editor.desktop.screenshot()):
         raise Failure("a marker at the bottom right with Black to move")
     saved = Picture.read(save("e2e-black-to-move.png"))
     # The view's frame and margin put the scene's (0, 0) 25 units from its corner.
@@ -494,18 +499,14 @@ def side_to_move(editor, save):
     # White to move: a white disc with a dark outline at the bottom right, beyond h1.
     editor.choose_from_board_menu(MENU.index("White to Move"))
     editor.expect_colour("the white disc at the bottom right", *bottom_right, WHITE)
-    wait_for("the white disc's outline", lambda: is_dark(editor.pixel(editor.desktop.screenshot(),
-                                                                      bottom_right[0] + 7, bottom_right[1])),
-             timeout=5)
+    wait_for("the white disc's outline", lambda: outlined(editor.desktop.screenshot()), timeout=5)
     editor.expect_colour("the top right without the black disc", *top_right, WHITE)
     editor.focus()
     editor.desktop.key("ctrl+shift+c")
     wait_for("White to move in the FEN", lambda: editor.desktop.clipboard("UTF8_STRING").decode() ==
              fen.replace(" b ", " w "), timeout=10)
     editor.choose_from_board_menu(MENU.index("Show Side to Move"))
-    wait_for("the marker to go", lambda: not is_dark(editor.pixel(editor.desktop.screenshot(),
-                                                                  bottom_right[0] + 7, bottom_right[1])),
-             timeout=5)
+    wait_for("the marker to go", lambda: not outlined(editor.desktop.screenshot()), timeout=5)
     editor.expect_lines([], "the side to move")
 
 
