@@ -110,6 +110,14 @@ inline QImage rgb(const QImage &image) { return image.convertToFormat(QImage::Fo
 // The pixel ratios of the six screens of ratios.json.
 inline constexpr qreal screenRatios[] = {1.0, 1.25, 1.5, 1.75, 2.0, 3.0};
 
+// A data function's rows, one per screen of ratios.json, in the column "ratio".
+inline void addRatioRows()
+{
+    QTest::addColumn<qreal>("ratio");
+    for (const qreal ratio : screenRatios)
+        QTest::addRow("%g", ratio) << ratio;
+}
+
 // The screen of that pixel ratio, among those of the offscreen platform's configuration.
 inline QScreen *screenOfRatio(qreal ratio)
 {

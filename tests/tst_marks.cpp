@@ -366,12 +366,7 @@ void TestMarks::dragDrawsNothing()
     QVERIFY(!w->hasMarks());
 }
 
-void TestMarks::clickColoursSquare_data()
-{
-    QTest::addColumn<qreal>("ratio");
-    for (const qreal ratio : screenRatios)
-        QTest::addRow("%g", ratio) << ratio;
-}
+void TestMarks::clickColoursSquare_data() { addRatioRows(); }
 
 void TestMarks::clickColoursSquare()
 {
@@ -627,12 +622,7 @@ void TestMarks::newPositionClears()
     QVERIFY(w->hasMarks());
 }
 
-void TestMarks::pictures_data()
-{
-    QTest::addColumn<qreal>("ratio");
-    for (const qreal ratio : screenRatios)
-        QTest::addRow("%g", ratio) << ratio;
-}
+void TestMarks::pictures_data() { addRatioRows(); }
 
 void TestMarks::pictures()
 {

@@ -319,12 +319,7 @@ void TestSideToMove::marker()
     QCOMPARE(view()->viewportTransform().map(marker->scenePos()), middle);
 }
 
-void TestSideToMove::pictures_data()
-{
-    QTest::addColumn<qreal>("ratio");
-    for (const qreal ratio : screenRatios)
-        QTest::addRow("%g", ratio) << ratio;
-}
+void TestSideToMove::pictures_data() { addRatioRows(); }
 
 void TestSideToMove::pictures()
 {
