@@ -60,10 +60,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     actNewBoard();
 
-    // Pieces follow the window to a screen of another pixel ratio. The native window, which
-    // show() would make anyway, is made now so that its screen can be watched.
+    // Pieces and marks follow the window to a screen of another pixel ratio. The native window,
+    // which show() would make anyway, is made now so that its screen can be watched.
     winId();
     connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::refreshPieceImages);
+    connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::refreshMarks);
 }
 
 void MainWindow::connectCommands()

@@ -111,6 +111,7 @@ private:
     void setUpMarks();
     void markSquare(quint32 square, MarkColour colour);
     void drawMark(int kind, quint32 from, quint32 to);
+    void refreshMarks();
     void showMarkPreview(quint32 from, std::optional<quint32> to, Qt::KeyboardModifiers modifiers);
     void addMarkSquareMenu(QMenu *menu, std::optional<quint32> square);
     void standUpright(QGraphicsItem *item) const;

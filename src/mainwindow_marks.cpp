@@ -81,7 +81,18 @@ void MainWindow::drawMark(int kind, quint32 from, quint32 to)
         if (const std::optional<MarkColour> colour = marks.square(from))
             scene->addItem(MarkItem::square(from, *colour));
     } else if (const std::optional<MarkColour> colour = marks.arrow(from, to)) {
-        scene->addItem(MarkItem::arrow(from, to, *colour));
+        MarkItem *arrow = MarkItem::arrow(from, to, *colour);
+        arrow->keepDrawingFor(graphicsView->devicePixelRatioF());
+        scene->addItem(arrow);
+    }
+}
+
+void MainWindow::refreshMarks()
+{
+    const QList<QGraphicsItem *> items = scene->items();
+    for (QGraphicsItem *item : items) {
+        if (item->type() == MarkArrowType)
+            static_cast<MarkItem *>(item)->keepDrawingFor(graphicsView->devicePixelRatioF());
     }
 }
 

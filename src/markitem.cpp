@@ -64,6 +64,17 @@ MarkItem *MarkItem::arrow(quint32 from, quint32 to, MarkColour colour)
     return item;
 }
 
+void MarkItem::keepDrawingFor(qreal devicePixelRatio)
+{
+    // Smoothing a path costs far more than a square's fill: fifty arrows drawn anew make a
+    // repaint ten times slower. So an arrow is drawn once at the view's pixels and kept, where the
+    // view's pixels fall on whole scene units; at a fractional ratio a kept drawing would be put
+    // down up to a pixel off from where the view draws the board around it, in the view and in
+    // its pictures alike, so it is drawn each time.
+    const bool whole = qFuzzyCompare(devicePixelRatio, qreal(qRound(devicePixelRatio)));
+    setCacheMode(kind == MarkArrowType && whole ? DeviceCoordinateCache : NoCache);
+}
+
 void MarkItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
     if (kind == MarkSquareType) {

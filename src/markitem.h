@@ -19,6 +19,9 @@ public:
     static MarkItem *square(quint32 square, MarkColour colour);
     static MarkItem *arrow(quint32 from, quint32 to, MarkColour colour);
 
+    // Keeps an arrow's smoothed drawing between repaints where the view's pixel ratio allows.
+    void keepDrawingFor(qreal devicePixelRatio);
+
     int type() const override { return kind; }
     // The square it colours, or the squares its arrow runs from and to.
     quint32 from() const { return first; }
