@@ -10,9 +10,10 @@
 
 #include "board.h"
 
-BoardGestures::BoardGestures(QGraphicsView *view) : QObject(view), view(view)
+BoardGestures::BoardGestures(QGraphicsView *view)
+    : QObject(view), view(view), viewport(view->viewport())
 {
-    view->viewport()->installEventFilter(this);
+    viewport->installEventFilter(this);
 }
 
 std::optional<quint32> BoardGestures::squareAt(const QPoint &viewportPosition) const
@@ -29,7 +30,9 @@ std::optional<quint32> BoardGestures::squareAt(const QPoint &viewportPosition) c
 
 bool BoardGestures::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != view->viewport())
+    // Compared with the viewport kept from the start: while the view is being destroyed, its
+    // viewport still sends events, and the view must not be asked for anything.
+    if (watched != viewport)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -91,7 +94,7 @@ bool BoardGestures::release(QMouseEvent *event)
     if (ended.from && over && over != ended.from)
         emit arrowDrawn(*ended.from, *over, event->modifiers());
     else if (!ended.leftFirstSquare && ended.button == Qt::RightButton)
-        emit menuRequested(view->viewport()->mapToGlobal(position), over);
+        emit menuRequested(viewport->mapToGlobal(position), over);
     else if (!ended.leftFirstSquare && ended.from)
         emit squareClicked(*ended.from, event->modifiers());
     return ended.button == Qt::LeftButton;

@@ -12,6 +12,7 @@
 
 class QGraphicsView;
 class QMouseEvent;
+class QWidget;
 
 // The mouse gestures that mark the board, read from the board view's viewport before the scene
 // sees the events: a drag from one square to another with the right button, or with Alt and the
@@ -47,6 +48,7 @@ private:
     bool release(QMouseEvent *event);
 
     QGraphicsView *view;
+    QWidget *viewport;
     // The gesture under way: the button that started it, where, and whether the pointer has left
     // its first square (or, started beside the board, moved at all).
     struct Gesture

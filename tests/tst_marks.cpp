@@ -618,7 +618,8 @@ void TestMarks::newPositionClears()
     selectTile(*w, 1, 1);
     QTest::keyClick(view()->viewport(), Qt::Key_Delete);
     QGuiApplication::clipboard()->setText(QStringLiteral("no position"));
-    handleModal([&] { w->actPastePosition(); }, answerBox(new BoxSeen));
+    BoxSeen warning;
+    handleModal([&] { w->actPastePosition(); }, answerBox(&warning));
     QVERIFY(w->hasMarks());
 }
 

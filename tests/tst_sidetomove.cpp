@@ -198,7 +198,8 @@ void TestSideToMove::pasteAndCopy()
 
     // A refused paste leaves the fields as they were.
     paste(*w, sicilian);
-    handleModal([&] { paste(*w, QStringLiteral("no position")); }, answerBox(new BoxSeen));
+    BoxSeen warning;
+    handleModal([&] { paste(*w, QStringLiteral("no position")); }, answerBox(&warning));
     QCOMPARE(copiedFen(*w), sicilian);
 }
 
