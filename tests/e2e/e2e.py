@@ -547,7 +547,8 @@ def marks(editor, save):
         pixel = saved.at(editor.pixels(25 + x), editor.pixels(25 + y))
         if not test(pixel):
             raise Failure(f"the saved picture shows {pixel} where the mark {what} is")
-    editor.expect_view(editor.desktop.screenshot(), saved, "the picture with marks")
+    # Two long smoothed edges cross f2 and g2: a share of their pixels differs between ratios.
+    editor.expect_view(editor.desktop.screenshot(), saved, "the picture with marks", share=12)
 
     # A right click without a drag opens the board's menu; Clear Marks takes every mark off.
     editor.choose_from_board_menu(MENU.index("Clear Marks"))

@@ -381,13 +381,14 @@ class Editor:
             raise Failure(f"the knight {where} is not drawn pixel for pixel from {artwork} "
                           f"(a pixel differs by {worst})")
 
-    def expect_view(self, screen, saved, what):
+    def expect_view(self, screen, saved, what, share=50):
         """A saved picture shows the board view as the screen does, device pixel for pixel.
         Between whole ratios the picture is drawn from the view's corner while the screen has the
         view between two device pixels, so each item rounds its place on its own, and an arrow's
         edge may fall on the next pixel: there each square's inside is compared at the best of
-        the nine one-pixel shifts, with 2% of its pixels allowed to differ (an arrow missing from
-        a square, or a piece drawn from other artwork, differs in far more)."""
+        the nine one-pixel shifts, with one pixel in `share` allowed to differ (an arrow missing
+        from a square, or a piece drawn from other artwork, differs in far more). The smoothed
+        edges of marks are drawn half a pixel apart there too, and take a smaller share."""
         side = self.pixels(450)
         view_left, view_top = self.view_corner()
         if self.scale == int(self.scale):
@@ -402,7 +403,7 @@ class Editor:
                 differing = min(sum(1 for y in range(top, top + inside) for x in range(left, left + inside)
                                     if screen.at(view_left + dx + x, view_top + dy + y) != saved.at(x, y))
                                 for dx in self.shifts() for dy in self.shifts())
-                if differing > inside * inside // 50:
+                if differing > inside * inside // share:
                     raise Failure(f"{what} differs from the screen in square ({column}, {row}): "
                                   f"{differing} pixels")
 
