@@ -30,16 +30,16 @@ PREFIX ?= /usr/local
 # Tests that can share the machine run side by side.
 export CTEST_PARALLEL_LEVEL ?= $(shell nproc 2>/dev/null || echo 2)
 
-BUILD_PACKAGES := make cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
+BUILD_PACKAGES := make cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-dejavu-core
 PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev
 TEST_PACKAGES := $(PACKAGE_PACKAGES) python3 xvfb xdotool x11-utils xclip imagemagick valgrind \
-    desktop-file-utils appstream reuse lintian man-db
+    desktop-file-utils appstream reuse lintian man-db librsvg2-bin poppler-utils
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang-14 libclang-rt-14-dev
 FUZZ_SECONDS ?= 600
 # New inputs found by make fuzz, kept between runs outside the tree.
 FUZZ_CACHE = $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/morvanta/fuzz-fen
 
-WINDOWS_PACKAGES := make cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev dpkg-dev perl \
+WINDOWS_PACKAGES := make cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev dpkg-dev perl \
     g++-mingw-w64-x86-64-posix wine wine64 nsis python3 xvfb xauth xdotool x11-utils xclip imagemagick \
     fonts-dejavu-core osslsigncode openssl xz-utils
 # Qt for Windows, at the version of the host's Qt, whose tools the cross build runs. Looked up when

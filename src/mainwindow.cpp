@@ -38,8 +38,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     // The first screenshot dialog opens in the current folder, except in a folder of installed
     // programs, where the user may not create the file.
-    if (const QString folder = SaveFileDialog::firstFolder(); !folder.isEmpty())
+    // The first export starts there too.
+    if (const QString folder = SaveFileDialog::firstFolder(); !folder.isEmpty()) {
         screenshotDir.setPath(folder);
+        exportDir.setPath(folder);
+    }
 
     tiles = QList<Tile>(Board::TileCount);
     arrows = QList<QList<TileArrows>>(Board::Columns, QList<TileArrows>(Board::Rows));

@@ -23,6 +23,7 @@
 //   mainwindow_position.cpp    the position beyond its pieces: the side to move, castling
 //                              rights, en passant square and counters, and the side-to-move
 //                              marker
+//   mainwindow_export.cpp      Export Diagram: the board as SVG, PDF or PNG at any size
 
 #include <QDir>
 #include <QGraphicsPolygonItem>
@@ -33,6 +34,8 @@
 
 #include "board.h"
 #include "boardorientation.h"
+#include "diagram.h"
+#include "diagramexport.h"
 #include "fen.h"
 #include "marks.h"
 #include "ui_mainwindow.h"
@@ -84,6 +87,7 @@ public slots:
     void actBlackToMove();
     void actShowSideToMove();
     void actClearMarks();
+    void actExportDiagram();
 
 public:
     // For the board's menu, which shows them checked.
@@ -104,8 +108,10 @@ private:
     void addArrow(ArrowDirection onScreen);
     void blankSelectedPiece();
     void removeSelectedArrow();
-    bool confirmReplacing(const QString &fileName);
+    bool confirmReplacing(const QString &caption, const QString &fileName);
     QPixmap takePicture();
+    Diagram diagram() const;
+    QByteArray diagramSvg() const;
     void setUpBoardCommands();
     void showBoardMenu(const QPoint &globalPosition, std::optional<quint32> square);
     void setUpMarks();
@@ -146,6 +152,9 @@ private:
     // The marks on the board, drawn over it; and the arrow that follows a drag while it lasts.
     Marks marks;
     QGraphicsItem *markPreview = nullptr;
+    // Where the last export went, and the width of the last PNG exported.
+    QDir exportDir;
+    int exportWidth = DiagramExport::DefaultWidth;
 };
 
 #endif // MAINWINDOW_H

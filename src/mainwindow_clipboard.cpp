@@ -37,7 +37,11 @@ QString startOf(const QString &text)
 
 void MainWindow::actCopyPicture()
 {
-    QGuiApplication::clipboard()->setImage(takePicture().toImage());
+    // The view's picture, and beside it the diagram as SVG, for programs that take vectors.
+    auto *data = new QMimeData;
+    data->setImageData(takePicture().toImage());
+    data->setData(QStringLiteral("image/svg+xml"), diagramSvg());
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void MainWindow::actCopyPosition()

@@ -50,6 +50,10 @@ const QList<BoardCommand> &boardCommands()
     static const QList<BoardCommand> commands = {
         {QT_TRANSLATE_NOOP("MainWindow", "Copy Picture"),
          QKeySequence::keyBindings(QKeySequence::Copy), &MainWindow::actCopyPicture, false},
+        {QT_TRANSLATE_NOOP("MainWindow", "Export Diagram..."),
+         {QKeySequence(Qt::CTRL | Qt::Key_E)},
+         &MainWindow::actExportDiagram,
+         false},
         {QT_TRANSLATE_NOOP("MainWindow", "Copy Position as FEN"),
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
          &MainWindow::actCopyPosition,

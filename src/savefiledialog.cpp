@@ -19,8 +19,10 @@ Choice getSaveFileName(QWidget *parent, const QString &caption, const QString &s
         return *choice;
     // Qt's dialogs, its own or the desktop's, answer with the name as typed, and ask about
     // replacing that very file.
-    const QString fileName = QFileDialog::getSaveFileName(parent, caption, startPath, filter);
-    return {fileName, fileName};
+    QString selectedFilter;
+    const QString fileName =
+        QFileDialog::getSaveFileName(parent, caption, startPath, filter, &selectedFilter);
+    return {fileName, fileName, selectedFilter};
 }
 
 QString nameAsTyped(const QString &dialogAnswer, const QString &typedText)

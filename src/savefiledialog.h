@@ -21,6 +21,7 @@ struct Choice
     QString confirmedFileName; // the file whose replacement the dialog itself asked about, had it
                                // existed; another name only where the dialog's answer had a
                                // suffix of its own that was taken off again
+    QString selectedFilter; // the entry of the filter whose type the user chose
 };
 
 // Like QFileDialog::getSaveFileName. On Windows the system's dialog appends the chosen type's

@@ -198,6 +198,10 @@ std::optional<Choice> systemSaveFileName(QWidget *parent, const QString &caption
     if (SUCCEEDED(shown) && SUCCEEDED(dialog->GetResult(&result))) {
         choice.confirmedFileName = filePath(result.Get());
         choice.fileName = nameAsTyped(choice.confirmedFileName, recorder.typedText);
+        UINT type = 0;
+        const QStringList entries = filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+        if (SUCCEEDED(dialog->GetFileTypeIndex(&type)) && type >= 1 && type <= UINT(entries.size()))
+            choice.selectedFilter = entries.at(type - 1).trimmed();
     }
     // Cancelled, or no file system path: an empty choice, as from Qt's dialog.
     if (choice.confirmedFileName.isEmpty())

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class QIODevice;
 class QPixmap;
 
 // Writing a picture of the board to a file whose name picks the format.
@@ -25,6 +28,10 @@ Target targetFor(const QString &chosenName);
 // a failed save leaves it as it was; except in a folder where no file can be created, where
 // a writable file is written in place.
 bool write(const QPixmap &picture, const Target &target);
+
+// Writes a file as write() does, with `writer` writing its contents to the device it is given:
+// the old file stays whole unless all of the new one is written.
+bool writeSafely(const QString &fileName, const std::function<bool(QIODevice *)> &writer);
 
 } // namespace Screenshot
 

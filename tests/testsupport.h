@@ -42,6 +42,10 @@ public:
 
     ChessBoardScene *scene() const { return w.scene; }
     const QDir &screenshotDir() const { return w.screenshotDir; }
+    const QDir &exportDir() const { return w.exportDir; }
+    int exportWidth() const { return w.exportWidth; }
+    // The board as the window exports it.
+    Diagram diagram() const { return w.diagram(); }
     const QStringList &pieceNames() const { return w.pieceNames; }
     QGraphicsRectItem *sTile() const { return w.sTile; }
     QGraphicsPixmapItem *sPiece() const { return w.sPiece; }

@@ -357,8 +357,8 @@ void TestClipboard::contextMenu()
     const QPoint at = w->graphicsView->mapFromScene(tileCentre(5, 5));
 
     // A right click does to the selection what it did before the menu: the scene clears it.
-    // Then the menu lists the clipboard's three commands with their keys; with no text to paste,
-    // Paste Position is disabled.
+    // Then the menu lists the clipboard's three commands and Export Diagram with their keys; with
+    // no text to paste, Paste Position is disabled.
     QStringList texts, keys;
     QList<bool> enabled;
     DebugLines lines;
@@ -378,20 +378,21 @@ void TestClipboard::contextMenu()
     // The side to move and Flip Board follow, each after a separator.
     QCOMPARE(
         texts,
-        (QStringList {QStringLiteral("Copy Picture"), QStringLiteral("Copy Position as FEN"),
-                      QStringLiteral("Paste Position"), QString(), QStringLiteral("White to Move"),
-                      QStringLiteral("Black to Move"), QStringLiteral("Show Side to Move"),
-                      QString(), QStringLiteral("Mark Square"), QStringLiteral("Clear Marks"),
-                      QString(), QStringLiteral("Flip Board")}));
+        (QStringList {QStringLiteral("Copy Picture"), QStringLiteral("Export Diagram..."),
+                      QStringLiteral("Copy Position as FEN"), QStringLiteral("Paste Position"),
+                      QString(), QStringLiteral("White to Move"), QStringLiteral("Black to Move"),
+                      QStringLiteral("Show Side to Move"), QString(), QStringLiteral("Mark Square"),
+                      QStringLiteral("Clear Marks"), QString(), QStringLiteral("Flip Board")}));
     QCOMPARE(
         keys,
-        (QStringList {QKeySequence(QKeySequence::Copy).toString(), QStringLiteral("Ctrl+Shift+C"),
-                      QKeySequence(QKeySequence::Paste).toString(), QString(), QString(), QString(),
-                      QString(), QString(), QString(), QString(), QString(), QStringLiteral("F")}));
+        (QStringList {QKeySequence(QKeySequence::Copy).toString(), QStringLiteral("Ctrl+E"),
+                      QStringLiteral("Ctrl+Shift+C"), QKeySequence(QKeySequence::Paste).toString(),
+                      QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                      QString(), QStringLiteral("F")}));
     // Nothing to paste and no marks to clear.
-    QCOMPARE(
-        enabled,
-        (QList<bool> {true, true, false, true, true, true, true, true, true, false, true, true}));
+    QCOMPARE(enabled,
+             (QList<bool> {true, true, true, false, true, true, true, true, true, true, false, true,
+                           true}));
 
     // Each entry does what its keys do.
     placePiece(*w, 0, 7, 11);
@@ -404,12 +405,12 @@ void TestClipboard::contextMenu()
                 menu->close();
             }));
     };
-    choose(1);
+    choose(2);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("8/8/8/8/8/8/8/P7 w - - 0 1"));
     choose(0);
     QCOMPARE(rgb(QGuiApplication::clipboard()->image()), rgb(w->graphicsView->grab().toImage()));
     setClipboard(textData(QStringLiteral("8/8/8/8/8/8/8/7q")));
-    choose(2);
+    choose(3);
     QList<int> expected(Board::TileCount, -1);
     expected[63] = 1;
     QCOMPARE(shownPieces(*w), expected);

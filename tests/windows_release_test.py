@@ -49,6 +49,9 @@ def check_zip(zip_path, package, archive_name):
         binaries = sorted(n[len(top) + 1:] for n in names if re.search(r"\.(exe|dll)$", n, re.I))
         if "morvanta.exe" not in binaries or not any(b.endswith("qjpeg.dll") for b in binaries):
             raise Failure(f"the zip lacks the program or its plugins: {binaries}")
+        # Export writes SVG through Qt's SVG library.
+        if "Qt6Svg.dll" not in binaries:
+            raise Failure(f"the zip lacks Qt6Svg.dll: {binaries}")
         index = licence_index(archive, top)
         for binary in binaries:
             parts = index.get(binary)
@@ -108,20 +111,27 @@ def check_source_archive(path, version):
                        "qt6-base/config.summary", "README.txt"):
             if not os.path.isfile(os.path.join(root, wanted)):
                 raise Failure(f"the source archive lacks {wanted}")
-        qt = os.path.join(root, "qt6-base")
-        dscs = [n for n in os.listdir(qt) if n.endswith(".dsc")]
-        if len(dscs) != 1:
-            raise Failure(f"the source archive holds {len(dscs)} .dsc files")
-        with open(os.path.join(qt, dscs[0])) as f:
-            dsc = f.read()
-        listed = re.findall(r"^ ([0-9a-f]{64}) \d+ (\S+)$",
-                            dsc.split("Checksums-Sha256:")[1].split("\n\n")[0], re.M)
-        if not any(".orig.tar." in name for _, name in listed):
-            raise Failure("the .dsc lists no Qt source tarball")
-        for digest, name in listed:
-            with open(os.path.join(qt, name), "rb") as f:
-                if hashlib.sha256(f.read()).hexdigest() != digest:
-                    raise Failure(f"{name} in the source archive does not match the .dsc")
+        for package in ("qt6-base", "qt6-svg"):
+            check_source_package(os.path.join(root, package))
+
+
+def check_source_package(folder):
+    """A Debian source package as fetched: one .dsc and the tarballs it lists, unchanged."""
+    if not os.path.isdir(folder):
+        raise Failure(f"the source archive lacks {os.path.basename(folder)}/")
+    dscs = [n for n in os.listdir(folder) if n.endswith(".dsc")]
+    if len(dscs) != 1:
+        raise Failure(f"{os.path.basename(folder)}/ holds {len(dscs)} .dsc files")
+    with open(os.path.join(folder, dscs[0])) as f:
+        dsc = f.read()
+    listed = re.findall(r"^ ([0-9a-f]{64}) \d+ (\S+)$",
+                        dsc.split("Checksums-Sha256:")[1].split("\n\n")[0], re.M)
+    if not any(".orig.tar." in name for _, name in listed):
+        raise Failure(f"{dscs[0]} lists no source tarball")
+    for digest, name in listed:
+        with open(os.path.join(folder, name), "rb") as f:
+            if hashlib.sha256(f.read()).hexdigest() != digest:
+                raise Failure(f"{name} in the source archive does not match its .dsc")
 
 
 def check_version_resource(exe, version):

@@ -4,17 +4,18 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Builds Qt's base module for 64-bit Windows with MinGW-w64, from Debian's qt6-base source
-# package at the host Qt's version, and installs it into PREFIX (a cache folder outside the tree,
-# reused by every later build). Does nothing when PREFIX holds a finished build.
+# Builds Qt's base and SVG modules for 64-bit Windows with MinGW-w64, from Debian's qt6-base and
+# qt6-svg source packages at the host Qt's versions, and installs them into PREFIX (a cache folder
+# outside the tree, reused by every later build). Does nothing when PREFIX holds a finished build;
+# a build of the base module alone, from before the editor needed SVG, gains the SVG module.
 #
 # usage: tools/build-qt-windows.sh PREFIX
 #
-# Only what the editor and its tests use is built: Core, Gui, Widgets, Test; the windows and
+# Only what the editor and its tests use is built: Core, Gui, Widgets, Test, Svg; the windows and
 # offscreen platform plugins, the Windows styles; PNG, JPEG and BMP, from Qt's bundled libraries.
 #
-# PREFIX/source keeps what the Windows release owes its recipients: the source package as
-# fetched, this script and the toolchain file with the options it was built with, the summary of
+# PREFIX/source keeps what the Windows release owes its recipients: the source packages as
+# fetched (qt6-svg's in PREFIX/source/qt6-svg), this script and the toolchain file with the options it was built with, the summary of
 # the configuration, and which third-party code went into each DLL under which licence
 # (components.json, with the licence texts in licenses/).
 set -euo pipefail
@@ -23,109 +24,156 @@ prefix=${1:?usage: $0 PREFIX}
 here=$(cd "$(dirname "$0")/.." && pwd)
 toolchain=$here/cmake/mingw-w64-x86_64.cmake
 
-if [ -f "$prefix/.complete" ]; then
-    [ -f "$prefix/source/components.json" ] && exit 0
+if [ -f "$prefix/.complete" ] && [ ! -f "$prefix/source/components.json" ]; then
     # The release needs the build's record of its source and licences, which older builds lack.
     echo "Qt for Windows in $prefix has no record of its source and licences: building it anew."
     rm -rf "$prefix"
 fi
+[ -f "$prefix/.complete" ] && [ -f "$prefix/.complete-svg" ] && exit 0
 
-version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 jobs=$(nproc 2>/dev/null || echo 2)
-echo "Building Qt ${version%%+*} for Windows into $prefix."
-echo "This happens once per machine and takes 40 to 70 minutes on two cores."
-
 work=$prefix.work
+svg_work=$prefix.work-svg
 
-# Ninja's own progress line ([done/total]) shows how far the build is.
-build_and_install() {
-    cmake --build "$work/build" --parallel "$jobs"
-    cmake --install "$work/build"
-    # Which of the third-party code in Qt's source the build compiled in, and under which
-    # licences: the release ships their notices.
-    python3 "$here/tools/qt-components.py" "$work/build" "$(find "$work/src" -mindepth 1 -maxdepth 1 \
-        -type d -name 'qt6-base-*' | head -n 1)" "$prefix/source/components.json"
-    touch "$prefix/.complete"
-    rm -rf "$work"
-    echo "Qt for Windows is in $prefix."
+# Fetches Debian's source package PACKAGE=VERSION into DIR/src through a scratch apt
+# configuration in DIR/apt: deb-src lines made from the machine's own deb lines, and a package
+# list of their own, so the machine's apt set-up and its lists are left as they are.
+fetch_source() {
+    local package=$1 version=$2 dir=$3
+    mkdir -p "$dir/apt/lists/partial" "$dir/apt/parts" "$dir/apt/cache/archives/partial" "$dir/src"
+    {
+        for f in /etc/apt/sources.list.d/*.sources; do
+            [ -f "$f" ] && sed -e 's/^Types:.*/Types: deb-src/' "$f" && echo
+        done
+    } >"$dir/apt/parts/deb-src.sources"
+    if [ -f /etc/apt/sources.list ]; then
+        sed -n -e 's/^deb /deb-src /p' /etc/apt/sources.list >"$dir/apt/sources.list"
+    else
+        : >"$dir/apt/sources.list"
+    fi
+    local apt_options=(
+        -o "Dir::Etc::SourceList=$dir/apt/sources.list"
+        -o "Dir::Etc::SourceParts=$dir/apt/parts"
+        -o "Dir::State::Lists=$dir/apt/lists"
+        -o "Dir::Cache=$dir/apt/cache"
+        -o "APT::Sandbox::User=root"
+    )
+    apt-get "${apt_options[@]}" -qq update
+    (cd "$dir/src" && apt-get "${apt_options[@]}" -qq source "$package=$version")
 }
 
-# A build that was stopped goes on where it stopped.
-if [ -f "$work/build/build.ninja" ]; then
-    echo "Going on with the build in $work."
-    build_and_install
-    exit 0
-fi
-rm -rf "$work"
-mkdir -p "$work/apt/lists/partial" "$work/apt/parts" "$work/src"
+# The unpacked source folder of PACKAGE under DIR/src.
+source_dir_of() {
+    local found
+    found=$(find "$2/src" -mindepth 1 -maxdepth 1 -type d -name "$1-*" | head -n 1)
+    [ -n "$found" ] || { echo "The $1 source package did not unpack." >&2; exit 1; }
+    echo "$found"
+}
 
-# The source package, fetched through a scratch apt configuration: deb-src lines made from the
-# machine's own deb lines, and a package list of their own, so the machine's apt set-up and
-# its lists are left as they are.
-{
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] && sed -e 's/^Types:.*/Types: deb-src/' "$f" && echo
-    done
-} >"$work/apt/parts/deb-src.sources"
-if [ -f /etc/apt/sources.list ]; then
-    sed -n -e 's/^deb /deb-src /p' /etc/apt/sources.list >"$work/apt/sources.list"
-else
-    : >"$work/apt/sources.list"
-fi
-apt_options=(
-    -o "Dir::Etc::SourceList=$work/apt/sources.list"
-    -o "Dir::Etc::SourceParts=$work/apt/parts"
-    -o "Dir::State::Lists=$work/apt/lists"
-    -o "Dir::Cache=$work/apt/cache"
-    -o "APT::Sandbox::User=root"
-)
-mkdir -p "$work/apt/cache/archives/partial"
-apt-get "${apt_options[@]}" -qq update
-(cd "$work/src" && apt-get "${apt_options[@]}" -qq source "qt6-base=$version")
-source_dir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
-[ -n "$source_dir" ] || { echo "The qt6-base source package did not unpack." >&2; exit 1; }
+# Keeps the source package as fetched, which a recipient of the Windows release is owed, in DEST.
+keep_source() {
+    mkdir -p "$2"
+    find "$1/src" -maxdepth 1 -type f \( -name '*.dsc' -o -name '*.tar.*' \) -exec cp {} "$2/" \;
+}
 
-# The source a recipient of the Windows release is owed: the source package as fetched, and this
-# script with the toolchain file, which hold the options it was built with.
-mkdir -p "$prefix/source"
-find "$work/src" -maxdepth 1 -type f \( -name '*.dsc' -o -name '*.tar.*' \) \
-    -exec cp {} "$prefix/source/" \;
-cp "$0" "$toolchain" "$prefix/source/"
+# Ninja's own progress line ([done/total]) shows how far the build is. Which of the third-party
+# code in Qt's source the build compiled in, and under which licences, is added to the record
+# the release ships its notices from.
+build_and_install() {
+    local dir=$1 package=$2
+    cmake --build "$dir/build" --parallel "$jobs"
+    cmake --install "$dir/build"
+    python3 "$here/tools/qt-components.py" "$dir/build" "$(source_dir_of "$package" "$dir")" \
+        "$prefix/source/components.json"
+}
 
-# Debian's source leaves out Qt's bundled WinTab header, so tablet events are off; with OpenGL
-# off, the dynamic OpenGL loader must be off too or the windows platform plugin does not build.
-cmake -G Ninja -S "$source_dir" -B "$work/build" \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_SHARED_LIBS=ON \
-    -DQT_BUILD_EXAMPLES=OFF \
-    -DQT_BUILD_TESTS=OFF \
-    -DQT_BUILD_BENCHMARKS=OFF \
-    -DFEATURE_sql=OFF \
-    -DFEATURE_network=OFF \
-    -DFEATURE_dbus=OFF \
-    -DFEATURE_opengl=OFF \
-    -DFEATURE_dynamicgl=OFF \
-    -DFEATURE_vulkan=OFF \
-    -DFEATURE_printsupport=OFF \
-    -DFEATURE_concurrent=OFF \
-    -DFEATURE_tabletevent=OFF \
-    -DFEATURE_icu=OFF \
-    -DFEATURE_system_zlib=OFF \
-    -DFEATURE_system_png=OFF \
-    -DFEATURE_system_jpeg=OFF \
-    -DFEATURE_system_pcre2=OFF \
-    -DFEATURE_system_freetype=OFF \
-    -DFEATURE_system_harfbuzz=OFF \
-    -DFEATURE_freetype=ON \
-    -DFEATURE_harfbuzz=ON \
-    -DFEATURE_png=ON \
-    -DFEATURE_jpeg=ON \
-    -DFEATURE_gif=OFF \
-    -DFEATURE_ico=OFF
-cp "$work/build/config.summary" "$prefix/source/"
+build_base() {
+    local version
+    version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+    echo "Building Qt ${version%%+*} for Windows into $prefix."
+    echo "This happens once per machine and takes 40 to 70 minutes on two cores."
+    # A build that was stopped goes on where it stopped.
+    if [ -f "$work/build/build.ninja" ]; then
+        echo "Going on with the build in $work."
+    else
+        rm -rf "$work"
+        fetch_source qt6-base "$version" "$work"
+        local source_dir
+        source_dir=$(source_dir_of qt6-base "$work")
+        # The source a recipient of the Windows release is owed: the source package as fetched,
+        # and this script with the toolchain file, which hold the options it was built with.
+        keep_source "$work" "$prefix/source"
+        cp "$0" "$toolchain" "$prefix/source/"
 
-build_and_install
+        # Debian's source leaves out Qt's bundled WinTab header, so tablet events are off; with
+        # OpenGL off, the dynamic OpenGL loader must be off too or the windows platform plugin
+        # does not build.
+        cmake -G Ninja -S "$source_dir" -B "$work/build" \
+            -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -DQT_HOST_PATH=/usr \
+            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+            -DCMAKE_INSTALL_PREFIX="$prefix" \
+            -DCMAKE_BUILD_TYPE=Release \
+            -DBUILD_SHARED_LIBS=ON \
+            -DQT_BUILD_EXAMPLES=OFF \
+            -DQT_BUILD_TESTS=OFF \
+            -DQT_BUILD_BENCHMARKS=OFF \
+            -DFEATURE_sql=OFF \
+            -DFEATURE_network=OFF \
+            -DFEATURE_dbus=OFF \
+            -DFEATURE_opengl=OFF \
+            -DFEATURE_dynamicgl=OFF \
+            -DFEATURE_vulkan=OFF \
+            -DFEATURE_printsupport=OFF \
+            -DFEATURE_concurrent=OFF \
+            -DFEATURE_tabletevent=OFF \
+            -DFEATURE_icu=OFF \
+            -DFEATURE_system_zlib=OFF \
+            -DFEATURE_system_png=OFF \
+            -DFEATURE_system_jpeg=OFF \
+            -DFEATURE_system_pcre2=OFF \
+            -DFEATURE_system_freetype=OFF \
+            -DFEATURE_system_harfbuzz=OFF \
+            -DFEATURE_freetype=ON \
+            -DFEATURE_harfbuzz=ON \
+            -DFEATURE_png=ON \
+            -DFEATURE_jpeg=ON \
+            -DFEATURE_gif=OFF \
+            -DFEATURE_ico=OFF
+        cp "$work/build/config.summary" "$prefix/source/"
+    fi
+    rm -f "$prefix/source/components.json"
+    build_and_install "$work" qt6-base
+    touch "$prefix/.complete"
+    rm -rf "$work"
+}
+
+# The SVG module, built against the base module in PREFIX: the SVG writer and reader that export
+# uses. Its source is kept apart from the base module's, in PREFIX/source/qt6-svg.
+build_svg() {
+    local version
+    version=$(dpkg-query -W -f='${Version}' qt6-svg-dev)
+    echo "Building Qt SVG ${version%%-*} for Windows into $prefix."
+    rm -rf "$svg_work"
+    fetch_source qt6-svg "$version" "$svg_work"
+    keep_source "$svg_work" "$prefix/source/qt6-svg"
+    cmake -G Ninja -S "$(source_dir_of qt6-svg "$svg_work")" -B "$svg_work/build" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_PREFIX_PATH="$prefix" \
+        -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DBUILD_SHARED_LIBS=ON \
+        -DQT_BUILD_EXAMPLES=OFF \
+        -DQT_BUILD_TESTS=OFF \
+        -DQT_BUILD_BENCHMARKS=OFF
+    cp "$svg_work/build/config.summary" "$prefix/source/qt6-svg/" 2>/dev/null || true
+    build_and_install "$svg_work" qt6-svg
+    touch "$prefix/.complete-svg"
+    rm -rf "$svg_work"
+}
+
+[ -f "$prefix/.complete" ] || build_base
+[ -f "$prefix/.complete-svg" ] || build_svg
+echo "Qt for Windows is in $prefix."

@@ -14,6 +14,9 @@
 // light body with a dark outline and dark inner lines; black pieces are a dark body with a light
 // rim and light inner lines, so that both read on the light and on the dark squares, and at 32 by
 // 32 in the palette.
+//
+// The same outlines are written as name.svg, 46 by 46 units, from which exported diagrams draw
+// their pieces as paths at any size.
 
 #include <QBuffer>
 #include <QDataStream>
@@ -26,6 +29,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgGenerator>
 #include <QTextStream>
 
 namespace {
@@ -156,6 +160,25 @@ QImage drawIcon(const QFont &font, int size)
     return image;
 }
 
+// The piece's outlines, as paths in an SVG file of 46 by 46 units.
+bool savePieceSvg(const QFont &font, const Piece &piece, bool white, const QString &fileName,
+                  QTextStream &err)
+{
+    QSvgGenerator svg;
+    svg.setFileName(fileName);
+    svg.setSize(QSize(ImageSize, ImageSize));
+    svg.setViewBox(QRectF(0, 0, ImageSize, ImageSize));
+    svg.setTitle(QFileInfo(fileName).baseName());
+    QPainter painter;
+    if (!painter.begin(&svg)) {
+        err << "cannot write " << fileName << "\n";
+        return false;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintPiece(painter, font, piece, white);
+    return painter.end();
+}
+
 bool save(const QImage &image, const QString &fileName, QTextStream &err)
 {
     if (image.save(fileName, "PNG"))
@@ -232,6 +255,10 @@ int main(int argc, char *argv[])
                 if (!save(drawPiece(font, piece, white, scale), fileName, err))
                     return 1;
             }
+            const QString svgName =
+                QStringLiteral("%1/%2_%3.svg").arg(folder, white ? "white" : "black", piece.name);
+            if (!savePieceSvg(font, piece, white, svgName, err))
+                return 1;
         }
     }
     QList<QImage> icons;

@@ -15,7 +15,9 @@ a DLL when one of its files went into it: a file its attribution names, or code 
 folder it attributes whole.
 
 Writes OUTPUT (JSON: Qt's own licence, the components, and the components of each DLL by file
-name) and copies every licence file named into a folder "licenses" beside it.
+name) and copies every licence file named into a folder "licenses" beside it. Where OUTPUT exists
+already, from another module of the same Qt build, this module's DLLs and components are added
+to it.
 
     qt-components.py BUILD_DIR SOURCE_DIR OUTPUT
 """
@@ -147,7 +149,12 @@ def main():
         if not inputs[dll]:
             sys.exit(f"Ninja's dependency log knows no sources of {dll}: is the build finished?")
 
-    components, binaries = {}, {os.path.basename(dll): [] for dll in dlls}
+    record = {"components": {}, "binaries": {}}
+    if os.path.exists(output):
+        with open(output) as f:
+            record = json.load(f)
+    components, binaries = record["components"], record["binaries"]
+    binaries.update({os.path.basename(dll): [] for dll in dlls})
     for entry, covered, sources_only, licence_files in attributions(source_dir):
         users = [dll for dll in dlls
                  if any(path == c or path.startswith(c + os.sep) for path in inputs[dll] for c in covered
@@ -166,7 +173,7 @@ def main():
         for dll in users:
             binaries[os.path.basename(dll)].append(ident)
 
-    qt = {
+    qt = record.get("qt") or {
         "name": "Qt",
         "version": re.search(r"set\(QT_REPO_MODULE_VERSION \"([^\"]+)\"\)",
                              open(os.path.join(source_dir, ".cmake.conf")).read()).group(1),
@@ -179,6 +186,8 @@ def main():
         json.dump({"qt": qt, "components": components, "binaries": binaries}, f, indent=2,
                   sort_keys=True)
     for name, used in sorted(binaries.items()):
+        if name not in (os.path.basename(dll) for dll in dlls):
+            continue
         print(f"{name}: Qt, {', '.join(sorted(used)) or 'no third-party code'}")
 
 

@@ -5,8 +5,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Writes the source of the Windows release, published beside its installer: Morvanta's tree as
-# built, and the Qt that the release ships, as Debian's qt6-base source package was fetched, with
-# the script and toolchain file that built it for Windows and the summary of its configuration.
+# built, and the Qt that the release ships, as Debian's qt6-base and qt6-svg source packages were
+# fetched, with the script and toolchain file that built them for Windows and the summary of the
+# base module's configuration.
 #
 # usage: tools/windows-source-archive.sh OUTPUT.tar.xz QT_RECORD_DIR VERSION
 #
@@ -40,6 +41,11 @@ qt_files=("$record"/*.dsc "$record"/*.tar.* "$record"/build-qt-windows.sh \
 [ -n "$(echo "$record"/*.orig.tar.*)" ] || { echo "No Qt source tarball in $record" >&2; exit 1; }
 cp "${qt_files[@]}" "$work/$top/qt6-base/"
 dsc=$(basename "$record"/*.dsc)
+[ -n "$(echo "$record"/qt6-svg/*.orig.tar.*)" ] ||
+    { echo "No Qt SVG source tarball in $record/qt6-svg" >&2; exit 1; }
+mkdir -p "$work/$top/qt6-svg"
+cp "$record"/qt6-svg/*.dsc "$record"/qt6-svg/*.tar.* "$work/$top/qt6-svg/"
+svg_dsc=$(basename "$record"/qt6-svg/*.dsc)
 
 cat >"$work/$top/README.txt" <<TEXT
 The source of Morvanta $version for Windows
@@ -56,6 +62,11 @@ qt6-base/
     by build-qt-windows.sh, with the configure options it names and the toolchain file
     mingw-w64-x86_64.cmake, using Debian's MinGW-w64 compiler; config.summary is the summary
     of that configuration.
+
+qt6-svg/
+    The source of the Qt SVG library that the release ships: Debian's qt6-svg source package,
+    as it was fetched ($svg_dsc with its tarballs), built by the same build-qt-windows.sh
+    against the Qt libraries above.
 TEXT
 
 tar -c -C "$work" --owner=0 --group=0 --sort=name "$top" | xz -T0 -6 >"$output.part"

@@ -1,0 +1,80 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#ifndef DIAGRAM_H
+#define DIAGRAM_H
+
+#include <QHash>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QTransform>
+
+#include <functional>
+#include <memory>
+
+class QGraphicsItem;
+class QGraphicsPixmapItem;
+class QGraphicsScene;
+class QGraphicsTextItem;
+class QIODevice;
+class QImage;
+class QPainter;
+class QPainterPath;
+class QSvgRenderer;
+
+// The board as a diagram to print and publish: everything the board's scene shows, as the view
+// shows it, drawn onto any painter at any size, and written as SVG, PDF or PNG.
+//
+// Each item is drawn by its own paint(), in the scene's stacking order and at its place in the
+// view, with no selection outline and no ground of the view around the board. Only two kinds are
+// drawn otherwise, so that nothing in a vector file is a picture: a piece from the outlines its
+// screen images are made from, and a label from its font's glyph outlines, placed as the label
+// lays its text out.
+class Diagram
+{
+public:
+    // The file of outlines, an SVG file, of a piece item; none for an item that shows no piece.
+    using PieceOutlines = std::function<QString(const QGraphicsPixmapItem *piece)>;
+
+    // Of `scene` as a view with the transform `view` shows it.
+    Diagram(QGraphicsScene *scene, const QTransform &view, PieceOutlines outlines);
+    ~Diagram();
+    Diagram(const Diagram &) = delete;
+    Diagram &operator=(const Diagram &) = delete;
+
+    // What the diagram covers, in the view's units at 100%: all that is drawn, in whole units,
+    // with an even margin.
+    QRectF bounds() const { return box; }
+    // The size of a page of the diagram, in millimetres: the board's eight files 80 mm wide.
+    QSizeF printSize() const;
+
+    // Draws the diagram over `target` of the painter's device, scaled to fill it.
+    void render(QPainter *painter, const QRectF &target);
+
+    // The three formats of export. The SVG and the PDF hold paths and text outlines only; the
+    // SVG's ground is transparent and its size the diagram's at 100%, its view box the bounds
+    // in the view's units; the PDF's ground is white. The
+    // picture is `width` pixels wide, transparent, drawn at that size from the outlines.
+    bool writeSvg(QIODevice *device);
+    bool writePdf(QIODevice *device);
+    QImage image(int width);
+
+private:
+    QRectF itemBounds(QGraphicsItem *item) const;
+    void paintItem(QPainter *painter, QGraphicsItem *item);
+    void paintPiece(QPainter *painter, QGraphicsPixmapItem *piece);
+    QSvgRenderer *outlinesOf(const QString &file);
+
+    QGraphicsScene *scene;
+    QTransform view;
+    PieceOutlines outlines;
+    QRectF box;
+    QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
+};
+
+// The outlines of a label's text, where the label draws its glyphs, in the label's coordinates.
+QPainterPath labelOutlines(const QGraphicsTextItem *label);
+
+#endif // DIAGRAM_H
