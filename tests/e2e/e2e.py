@@ -193,6 +193,7 @@ def linux_session(editor, rows, docs=None):
     turned_board(editor, rows, editor.save_screenshot)
     side_to_move(editor, editor.save_screenshot)
     marks(editor, editor.save_screenshot)
+    exports(editor)
     editor.quit_through_menu()
 
 
@@ -557,6 +558,94 @@ def marks(editor, save):
     if reddish(editor.pixel(editor.desktop.screenshot(), *g1_f3)):
         raise Failure("the arrow from g1 to f3 is still there after Clear Marks")
     editor.expect_lines([], "Clear Marks")
+
+
+def exported_picture(path, width, env):
+    """The picture of an exported diagram, `width` pixels wide, on white: an SVG drawn by
+    rsvg-convert, a PDF by pdftoppm, a PNG as it is; none of them Qt."""
+    picture = path + ".ppm"
+    if path.endswith(".svg"):
+        run(["rsvg-convert", "-w", str(width), "-b", "white", "-o", path + ".drawn.png", path], env)
+        source = path + ".drawn.png"
+    elif path.endswith(".pdf"):
+        run(["pdftoppm", "-png", "-singlefile", "-scale-to-x", str(width), "-scale-to-y", "-1", path,
+             path + ".drawn"], env)
+        source = path + ".drawn.png"
+    else:
+        source = path
+    run(["convert", source, "-background", "white", "-flatten", "-depth", "8", picture], env)
+    return Picture.read(picture)
+
+
+def mean(picture, left, top, width, height):
+    pixels = [picture.at(x, y) for y in range(top, top + height) for x in range(left, left + width)]
+    return tuple(sum(p[i] for p in pixels) / len(pixels) for i in range(3))
+
+
+def exports(editor):
+    """A game's position with Black to move, a mark and the side to move shown, exported through
+    the real dialogs as SVG, PDF and PNG at 1600 pixels; each file read by a program other than Qt
+    and compared with the screen square by square, the disc and the mark found in it."""
+    fen = "rnbqk2r/1pp1pp1p/3p1n1b/p5p1/3P2P1/2P2N1P/PP2PP1R/RNBQKB2 b Qkq - 1 6"
+    editor.desktop.set_clipboard(fen)
+    editor.focus()
+    editor.desktop.key("ctrl+v")
+    editor.expect_square("the pasted black king on e8", 4, 0, is_dark, editor.pixels(8) ** 2)
+    editor.choose_from_board_menu(MENU.index("Show Side to Move"))
+    editor.expect_colour("the black disc at the top right", 412, -12, BLACK)
+    editor.desktop.drag(editor.square_middle(2, 7), editor.square_middle(5, 4), button=3, keys=("shift",))
+    editor.expect_pixel("the red arrow from c1 to f4", 175, 325, reddish)
+    editor.expect_lines([], "setting up the diagram")
+
+    svg = editor.export_diagram("e2e-diagram.svg")
+    pdf = editor.export_diagram("e2e-diagram.pdf")
+    png = editor.export_diagram("e2e-diagram.png", width=1600)
+    editor.expect_lines([], "exporting")
+    with open(svg) as f:
+        text = f.read()
+    if "<image" in text:
+        raise Failure("the SVG holds a picture")
+    view_box = re.search(r'viewBox="([-\d.]+) ([-\d.]+) ([\d.]+) ([\d.]+)"', text)
+    if not view_box:
+        raise Failure("the SVG has no view box")
+    x0, y0, units_wide, _ = (float(v) for v in view_box.groups())
+    with open(pdf, "rb") as f:
+        if re.search(rb"/Subtype\s*/Image", f.read()):
+            raise Failure("the PDF holds a picture")
+    if Picture.read(png).width != 1600:
+        raise Failure("the PNG is not 1600 pixels wide")
+
+    screen = editor.desktop.screenshot()
+    scale = 1600 / units_wide
+    for path in (svg, pdf, png):
+        picture = exported_picture(path, 1600, editor.desktop.env())
+        what = os.path.basename(path)
+
+        def at(x, y):
+            return round((x - x0) * scale), round((y - y0) * scale)
+
+        for row in range(8):
+            for column in range(8):
+                inset = 6
+                left, top = editor.scene_point(column * TILE + inset, row * TILE + inset)
+                side = editor.pixels(TILE - 2 * inset)
+                shown = mean(screen, left, top, side, side)
+                ex, ey = at(column * TILE + inset, row * TILE + inset)
+                exported = mean(picture, ex, ey, round((TILE - 2 * inset) * scale),
+                                round((TILE - 2 * inset) * scale))
+                if max(abs(a - b) for a, b in zip(shown, exported)) > 16:
+                    raise Failure(f"{what} differs from the screen in square ({column}, {row}): "
+                                  f"{exported} against {shown}")
+        if picture.at(*at(412, -12)) != BLACK:
+            raise Failure(f"{what} shows {picture.at(*at(412, -12))} where the black disc is")
+        if not reddish(picture.at(*at(175, 325))):
+            raise Failure(f"{what} shows no red arrow from c1 to f4")
+        # The labels: ink beside the first rank and below the h file.
+        for x, y, label in ((-15, 372, "1"), (378, 430, "h")):
+            ink = [picture.at(*at(x + dx, y + dy)) for dx in range(-4, 5) for dy in range(-4, 5)]
+            if not any(is_dark(p) for p in ink):
+                raise Failure(f"{what} lacks the label {label}")
+    editor.choose_from_board_menu(MENU.index("Show Side to Move"))
 
 
 def main():

@@ -19,7 +19,7 @@ GRAY = (160, 160, 164)
 GREEN = (0, 255, 0)
 BLACK = (0, 0, 0)
 # The entries of the board's context menu, in order; separators are not entries.
-MENU = ("Copy Picture", "Copy Position as FEN", "Paste Position", "White to Move", "Black to Move",
+MENU = ("Copy Picture", "Export Diagram...", "Copy Position as FEN", "Paste Position", "White to Move", "Black to Move",
         "Show Side to Move", "Mark Square", "Clear Marks", "Flip Board")
 # The debug lines the program writes; anything else on standard error is the toolkit's.
 PROGRAM_LINES = ("Selection changed", "Selected Tile ID ", "Piece selected.", "Arrow selected",
@@ -286,6 +286,34 @@ class Editor:
             return written
         self.answer_question(before | dialogs, f"{name}.png", answer, timeout=10)
         return path + ".png"
+
+    def export_diagram(self, name, width=None):
+        """Exports through Ctrl+E, typing the name into the dialog; for a PNG, `width` is typed
+        into the PNG Size dialog that follows. Returns the path written."""
+        path = os.path.join(self.out, name)
+        before = self.desktop.visible_windows()
+        self.focus()
+        self.desktop.key("ctrl+e")
+        wait_for("the Export Diagram dialog", lambda: self.desktop.visible_windows("Export Diagram") - before,
+                 timeout=10)
+        time.sleep(0.5)
+        self.desktop.xdotool("key", "--clearmodifiers", "ctrl+a")
+        self.desktop.xdotool("type", "--delay", "20", path)
+        self.desktop.key("Return")
+        if width is not None:
+            size = wait_for("the PNG Size dialog", lambda: self.desktop.visible_windows("PNG Size") - before,
+                            timeout=10).pop()
+            # No window manager gives the dialog the focus: a click on its margin does.
+            left, top, _, _ = self.desktop.geometry(size)
+            self.desktop.click(left + 4, top + 4)
+            time.sleep(0.3)
+            self.desktop.xdotool("key", "--clearmodifiers", "ctrl+a")
+            self.desktop.xdotool("type", "--delay", "20", str(width))
+            self.desktop.key("Return")
+        wait_for(f"{name} to be written", lambda: os.path.exists(path) and os.path.getsize(path) > 0, timeout=20)
+        wait_for("the dialogs to close", lambda: not (self.desktop.visible_windows("Export Diagram") - before)
+                 and not (self.desktop.visible_windows("PNG Size") - before), timeout=10)
+        return path
 
     def save_windows(self, typed, file_type, written, answer=None, type_first=False):
         """Saves through Record > Save Screenshot in the Windows file dialog: `typed` typed into
