@@ -33,6 +33,18 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 work=$prefix.work
+# How each module is configured: cross-built with the host's Qt tools, shared, into PREFIX.
+cross_options=(
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+    -DQT_HOST_PATH=/usr
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+    -DCMAKE_INSTALL_PREFIX="$prefix"
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_EXAMPLES=OFF
+    -DQT_BUILD_TESTS=OFF
+    -DQT_BUILD_BENCHMARKS=OFF
+)
 svg_work=$prefix.work-svg
 
 # Fetches Debian's source package PACKAGE=VERSION into DIR/src through a scratch apt
@@ -108,16 +120,7 @@ build_base() {
         # Debian's source leaves out Qt's bundled WinTab header, so tablet events are off; with
         # OpenGL off, the dynamic OpenGL loader must be off too or the windows platform plugin
         # does not build.
-        cmake -G Ninja -S "$source_dir" -B "$work/build" \
-            -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-            -DQT_HOST_PATH=/usr \
-            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-            -DCMAKE_INSTALL_PREFIX="$prefix" \
-            -DCMAKE_BUILD_TYPE=Release \
-            -DBUILD_SHARED_LIBS=ON \
-            -DQT_BUILD_EXAMPLES=OFF \
-            -DQT_BUILD_TESTS=OFF \
-            -DQT_BUILD_BENCHMARKS=OFF \
+        cmake -G Ninja -S "$source_dir" -B "$work/build" "${cross_options[@]}" \
             -DFEATURE_sql=OFF \
             -DFEATURE_network=OFF \
             -DFEATURE_dbus=OFF \
@@ -157,17 +160,8 @@ build_svg() {
     rm -rf "$svg_work"
     fetch_source qt6-svg "$version" "$svg_work"
     keep_source "$svg_work" "$prefix/source/qt6-svg"
-    cmake -G Ninja -S "$(source_dir_of qt6-svg "$svg_work")" -B "$svg_work/build" \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_PREFIX_PATH="$prefix" \
-        -DQT_HOST_PATH=/usr \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-        -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -DCMAKE_BUILD_TYPE=Release \
-        -DBUILD_SHARED_LIBS=ON \
-        -DQT_BUILD_EXAMPLES=OFF \
-        -DQT_BUILD_TESTS=OFF \
-        -DQT_BUILD_BENCHMARKS=OFF
+    cmake -G Ninja -S "$(source_dir_of qt6-svg "$svg_work")" -B "$svg_work/build" "${cross_options[@]}" \
+        -DCMAKE_PREFIX_PATH="$prefix"
     cp "$svg_work/build/config.summary" "$prefix/source/qt6-svg/" 2>/dev/null || true
     build_and_install "$svg_work" qt6-svg
     touch "$prefix/.complete-svg"
