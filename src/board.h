@@ -91,6 +91,11 @@ constexpr qreal MarkArrowHeadWidth = 26;
 constexpr qreal MarkArrowHeadLength = 20;
 constexpr qreal MarkArrowShortOfMiddle = 8;
 
+// A piece being dragged: drawn over everything on the board, under the pointer, an item of a type
+// of its own that takes no clicks.
+constexpr int LiftedPieceType = 65536 + 3;
+constexpr qreal LiftedPieceZValue = 30;
+
 } // namespace Board
 
 // One square of the board: the palette index of the piece last put on it, and the item that

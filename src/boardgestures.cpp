@@ -4,8 +4,12 @@
 
 #include "boardgestures.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGraphicsView>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 
 #include "board.h"
@@ -14,6 +18,23 @@ BoardGestures::BoardGestures(QGraphicsView *view)
     : QObject(view), view(view), viewport(view->viewport())
 {
     viewport->installEventFilter(this);
+    // Escape reaches the view, which has the keyboard focus.
+    view->installEventFilter(this);
+    viewport->setAcceptDrops(true);
+}
+
+void BoardGestures::setHoldsPiece(std::function<bool(quint32)> holds)
+{
+    holdsPiece = std::move(holds);
+}
+
+std::optional<quint32> BoardGestures::pieceTypeOf(const QMimeData *data)
+{
+    if (!data || !data->hasFormat(QLatin1String(PieceMimeType)))
+        return std::nullopt;
+    bool ok = false;
+    const quint32 type = data->data(QLatin1String(PieceMimeType)).toUInt(&ok);
+    return ok ? std::optional<quint32>(type) : std::nullopt;
 }
 
 std::optional<quint32> BoardGestures::squareAt(const QPoint &viewportPosition) const
@@ -32,8 +53,14 @@ bool BoardGestures::eventFilter(QObject *watched, QEvent *event)
 {
     // Compared with the viewport kept from the start: while the view is being destroyed, its
     // viewport still sends events, and the view must not be asked for anything.
-    if (watched != viewport)
+    if (watched != viewport) {
+        if (watched == view && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            return cancelPieceDrag();
         return false;
+    }
+    if (pieceDragEvent(event) || paletteDropEvent(event))
+        return true;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -98,4 +125,93 @@ bool BoardGestures::release(QMouseEvent *event)
     else if (!ended.leftFirstSquare && ended.from)
         emit squareClicked(*ended.from, event->modifiers());
     return ended.button == Qt::LeftButton;
+}
+
+bool BoardGestures::pieceDragEvent(QEvent *event)
+{
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        // The press goes on to the scene, which selects as a click does.
+        if (mouse->button() == Qt::LeftButton && !(mouse->modifiers() & Qt::AltModifier) &&
+            !gesture && !pieceDrag) {
+            if (const std::optional<quint32> square = squareAt(mouse->position().toPoint()))
+                pieceDrag = PieceDrag {mouse->position().toPoint(), *square};
+        }
+        return false;
+    case QEvent::MouseMove: {
+        if (!pieceDrag)
+            return false;
+        const QPoint at = mouse->position().toPoint();
+        if (!pieceDrag->lifted) {
+            // A hand that shakes a little still clicks.
+            if ((at - pieceDrag->pressedAt).manhattanLength() < QApplication::startDragDistance())
+                return false;
+            if (!holdsPiece || !holdsPiece(pieceDrag->from)) {
+                pieceDrag.reset();
+                return false;
+            }
+            pieceDrag->lifted = true;
+            emit pieceLifted(pieceDrag->from, view->mapToScene(at));
+            return true;
+        }
+        emit pieceCarried(view->mapToScene(at));
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!pieceDrag || mouse->button() != Qt::LeftButton)
+            return false;
+        const PieceDrag ended = *pieceDrag;
+        pieceDrag.reset();
+        // The release still reaches the scene, which ends the press it saw: a release away from
+        // the press selects nothing.
+        if (ended.lifted) {
+            const bool inside = viewport->rect().contains(mouse->position().toPoint());
+            emit pieceDropped(ended.from,
+                              inside ? squareAt(mouse->position().toPoint()) : std::nullopt);
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool BoardGestures::cancelPieceDrag()
+{
+    if (!pieceDrag || !pieceDrag->lifted)
+        return false;
+    const quint32 from = pieceDrag->from;
+    // The release that follows is the scene's alone.
+    pieceDrag.reset();
+    emit pieceDragCancelled(from);
+    return true;
+}
+
+bool BoardGestures::paletteDropEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        break;
+    default:
+        return false;
+    }
+    // The board takes the palette's pieces and nothing else, over a square.
+    auto *drop = static_cast<QDropEvent *>(event);
+    const std::optional<quint32> type = pieceTypeOf(drop->mimeData());
+    const std::optional<quint32> square = squareAt(drop->position().toPoint());
+    if (!type) {
+        drop->ignore();
+        return true;
+    }
+    // Entering beside the board is taken, so that the moves over the board come.
+    if (square || event->type() == QEvent::DragEnter)
+        drop->acceptProposedAction();
+    else
+        drop->ignore();
+    if (event->type() == QEvent::Drop && square)
+        emit palettePieceDropped(*square, *type);
+    return true;
 }

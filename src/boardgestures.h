@@ -7,10 +7,14 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointF>
 
+#include <functional>
 #include <optional>
 
+class QDropEvent;
 class QGraphicsView;
+class QMimeData;
 class QMouseEvent;
 class QWidget;
 
@@ -22,12 +26,26 @@ class QWidget;
 //
 // A right press still reaches the scene, which clears the selection as before; Alt and the left
 // button reach nothing, so that marking selects nothing.
+//
+// With the left button alone, a piece is dragged: the press reaches the scene as a click's does,
+// and once the pointer has gone further than the platform's drag distance from a square that
+// holds a piece, the piece is lifted, and the moves, the release and Escape are the drag's. A
+// drag of a piece from the palette, which carries the piece type as PieceMimeType, is dropped on
+// the square under the pointer.
 class BoardGestures : public QObject
 {
     Q_OBJECT
 
 public:
+    // The program's own type of drag data: a palette entry's piece type, as decimal text.
+    static constexpr const char *PieceMimeType = "application/x-morvanta-piece";
+
     explicit BoardGestures(QGraphicsView *view);
+
+    // Whether a square holds a piece that a drag may lift.
+    void setHoldsPiece(std::function<bool(quint32 square)> holdsPiece);
+    // The piece type that drag data carries, if it is the palette's.
+    static std::optional<quint32> pieceTypeOf(const QMimeData *data);
 
 signals:
     // While a drag is under way, the square under the pointer when it is another than the first
@@ -37,6 +55,14 @@ signals:
     void squareClicked(quint32 square, Qt::KeyboardModifiers modifiers);
     // A right click: the menu at a point of the screen, for the square clicked, if any.
     void menuRequested(const QPoint &globalPosition, std::optional<quint32> square);
+    // A piece's drag: lifted from its square, carried to a point of the scene, and let go over a
+    // square, or off the board; or given up with Escape.
+    void pieceLifted(quint32 from, const QPointF &scenePosition);
+    void pieceCarried(const QPointF &scenePosition);
+    void pieceDropped(quint32 from, std::optional<quint32> to);
+    void pieceDragCancelled(quint32 from);
+    // A palette entry's piece let go over a square.
+    void palettePieceDropped(quint32 square, quint32 pieceType);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -46,6 +72,9 @@ private:
     bool press(QMouseEvent *event);
     bool move(QMouseEvent *event);
     bool release(QMouseEvent *event);
+    bool pieceDragEvent(QEvent *event);
+    bool paletteDropEvent(QEvent *event);
+    bool cancelPieceDrag();
 
     QGraphicsView *view;
     QWidget *viewport;
@@ -58,6 +87,16 @@ private:
         bool leftFirstSquare = false;
     };
     std::optional<Gesture> gesture;
+    // A left press on the board, until its release: where it was, on which square, and whether
+    // the square's piece has been lifted.
+    struct PieceDrag
+    {
+        QPoint pressedAt;
+        quint32 from;
+        bool lifted = false;
+    };
+    std::optional<PieceDrag> pieceDrag;
+    std::function<bool(quint32)> holdsPiece;
 };
 
 #endif // BOARDGESTURES_H

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "board.h"
+#include "boardgestures.h"
 #include "chessboardscene.h"
 #include "savefiledialog.h"
 
@@ -59,7 +60,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(listWidget, &QListWidget::itemClicked, this, &MainWindow::itemClicked);
     connect(scene, &ChessBoardScene::deleteSelected, this, &MainWindow::deleteSelected);
     setUpBoardCommands();
-    setUpMarks();
+    auto *gestures = new BoardGestures(graphicsView);
+    setUpMarks(gestures);
+    setUpDragging(gestures);
 
     actNewBoard();
 

@@ -24,6 +24,8 @@
 //                              rights, en passant square and counters, and the side-to-move
 //                              marker
 //   mainwindow_export.cpp      Export Diagram: the board as SVG, PDF or PNG at any size
+//   mainwindow_drag.cpp        pieces dragged to other squares, off the board, and from the
+//                              palette
 
 #include <QDir>
 #include <QGraphicsPolygonItem>
@@ -40,7 +42,9 @@
 #include "marks.h"
 #include "ui_mainwindow.h"
 
+class BoardGestures;
 class ChessBoardScene;
+class LiftedPieceItem;
 class QGraphicsEllipseItem;
 class QGraphicsPixmapItem;
 class QGraphicsRectItem;
@@ -114,7 +118,14 @@ private:
     QByteArray diagramSvg() const;
     void setUpBoardCommands();
     void showBoardMenu(const QPoint &globalPosition, std::optional<quint32> square);
-    void setUpMarks();
+    void setUpMarks(BoardGestures *gestures);
+    void setUpDragging(BoardGestures *gestures);
+    void liftPiece(quint32 from, const QPointF &at);
+    void putBackLiftedPiece();
+    void dropPiece(quint32 from, std::optional<quint32> to);
+    void selectOnly(QGraphicsItem *item);
+    QTransform sceneToPixels() const;
+    QGraphicsRectItem *tileItem(quint32 square) const;
     void markSquare(quint32 square, MarkColour colour);
     void drawMark(int kind, quint32 from, quint32 to);
     void refreshMarks();
@@ -152,6 +163,9 @@ private:
     // The marks on the board, drawn over it; and the arrow that follows a drag while it lasts.
     Marks marks;
     QGraphicsItem *markPreview = nullptr;
+    // The piece a drag carries, and the square it was lifted from.
+    LiftedPieceItem *liftedPiece = nullptr;
+    quint32 liftedFrom = 0;
     // Where the last export went, and the width of the last PNG exported.
     QDir exportDir;
     int exportWidth = DiagramExport::DefaultWidth;

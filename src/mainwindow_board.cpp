@@ -34,6 +34,8 @@ void MainWindow::actNewBoard()
     // A new position has no marks.
     marks.clear();
     markPreview = nullptr;
+    // A piece being dragged goes with the board.
+    liftedPiece = nullptr;
 
     // Destroying a selected item makes the scene report a selection change, and
     // selectionChanged() then clears the selection records.

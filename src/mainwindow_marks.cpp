@@ -32,9 +32,8 @@ const char *const colourKeys[MarkColourCount] = {"Alt+Click", "Shift+Alt+Click",
 
 } // namespace
 
-void MainWindow::setUpMarks()
+void MainWindow::setUpMarks(BoardGestures *gestures)
 {
-    auto *gestures = new BoardGestures(graphicsView);
     connect(gestures, &BoardGestures::dragging, this, &MainWindow::showMarkPreview);
     connect(gestures, &BoardGestures::arrowDrawn, this,
             [this](quint32 from, quint32 to, Qt::KeyboardModifiers modifiers) {

@@ -173,6 +173,7 @@ void MainWindow::standUpright(QGraphicsItem *item) const
     // that its text lands on the pixel grid as it does from White's side.
     switch (item->type()) {
     case QGraphicsPixmapItem::Type:
+    case Board::LiftedPieceType:
         item->setTransform(orientation.upright(QPointF(Board::PieceSize, Board::PieceSize) / 2));
         break;
     case QGraphicsTextItem::Type: {

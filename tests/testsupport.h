@@ -192,6 +192,27 @@ inline void rightClickScene(QGraphicsView *view, const QPointF &scenePoint,
     QTest::mouseClick(view->viewport(), Qt::RightButton, modifiers, view->mapFromScene(scenePoint));
 }
 
+// A mouse drag on the board view between two points of its viewport, through the points between,
+// with a button and keys held, as the user makes it; `whileHeld` runs before the release. The
+// end may lie outside the viewport, where the viewport keeps the mouse.
+inline void dragOnViewport(QGraphicsView *view, Qt::MouseButton button,
+                           Qt::KeyboardModifiers modifiers, const QPoint &start, const QPoint &end,
+                           const std::function<void()> &whileHeld = {})
+{
+    QWidget *viewport = view->viewport();
+    QTest::mousePress(viewport, button, modifiers, start);
+    constexpr int steps = 5;
+    for (int step = 1; step <= steps; ++step) {
+        const QPoint at = start + (end - start) * step / steps;
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, button,
+                         modifiers);
+        QApplication::sendEvent(viewport, &move);
+    }
+    if (whileHeld)
+        whileHeld();
+    QTest::mouseRelease(viewport, button, modifiers, end);
+}
+
 // Selects one square alone, through the scene, as a click on it would.
 inline void selectTile(MainWindow &window, quint32 column, quint32 row)
 {

@@ -48,24 +48,6 @@ quint32 square(const char *name)
 
 QPointF middleOf(quint32 id) { return tileCentre(id % Board::Columns, id / Board::Columns); }
 
-// A mouse drag on the view between two squares with a button and keys held, as the user makes
-// it.
-void dragBetween(QGraphicsView *view, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
-                 quint32 from, quint32 to)
-{
-    QWidget *viewport = view->viewport();
-    const QPoint start = view->mapFromScene(middleOf(from));
-    const QPoint end = view->mapFromScene(middleOf(to));
-    QTest::mousePress(viewport, button, modifiers, start);
-    for (int step = 1; step <= 4; ++step) {
-        const QPoint at = start + (end - start) * step / 4;
-        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, button,
-                         modifiers);
-        QApplication::sendEvent(viewport, &move);
-    }
-    QTest::mouseRelease(viewport, button, modifiers, end);
-}
-
 // Everything a diagram can hold: the game's pieces, a coloured square, an arrow mark, an arrow
 // marker, the side to move shown; turned when asked.
 void setUpDiagram(MainWindow &window, bool turned)
@@ -79,7 +61,9 @@ void setUpDiagram(MainWindow &window, bool turned)
     // A red square on e4, a green arrow c1 to f4, a marker up from a3.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::AltModifier | Qt::ShiftModifier,
                       view->mapFromScene(middleOf(square("e4"))));
-    dragBetween(view, Qt::RightButton, Qt::NoModifier, square("c1"), square("f4"));
+    dragOnViewport(view, Qt::RightButton, Qt::NoModifier,
+                   view->mapFromScene(middleOf(square("c1"))),
+                   view->mapFromScene(middleOf(square("f4"))));
     selectTile(window, 0, 5);
     window.actionAdd_Arrow_Up->trigger();
     // As Save Screenshot and Copy Picture take the view's picture: nothing selected.
