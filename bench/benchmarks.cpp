@@ -2,8 +2,8 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Timings of the board commands, the screenshot export, the clipboard, Flip Board and marks, with
-// the real window on the offscreen platform.
+// Timings of the board commands, the screenshot export, the clipboard, Flip Board, marks and
+// dragging, with the real window on the offscreen platform.
 
 #include <QApplication>
 #include <QClipboard>
@@ -111,6 +111,29 @@ void markBoard(MainWindow &window)
 }
 
 MainWindow *window = nullptr;
+
+// A window of its own, shown, on a full board, for what is measured with the view's own repaints:
+// a piece carried by a drag, against a repaint of the whole view.
+struct ShownBoard
+{
+    ShownBoard()
+    {
+        shown.show();
+        fillBoardWithEveryArrow(shown);
+        QCoreApplication::processEvents();
+    }
+    void mouse(QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QWidget *viewport = shown.graphicsView->viewport();
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
+    QPoint middle(int id) const
+    {
+        return shown.graphicsView->mapFromScene(QPointF(50 * (id % 8) + 25, 50 * (id / 8) + 25));
+    }
+    MainWindow shown;
+};
 
 void newBoardOnFullBoard(benchmark::State &state)
 {
@@ -234,6 +257,48 @@ void makingOneMark(benchmark::State &state)
         gesture(*window, Qt::RightButton, Qt::NoModifier, 62, 45);
 }
 
+// One move of the pointer while a piece is carried, with the view's repaint of what it leaves and
+// enters; against repaintOfShownBoard, a repaint of the whole view.
+void pieceDragMove(benchmark::State &state)
+{
+    ShownBoard board;
+    board.mouse(QEvent::MouseButtonPress, board.middle(57), Qt::LeftButton, Qt::LeftButton);
+    board.mouse(QEvent::MouseMove, board.middle(41), Qt::NoButton, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const QPoint points[] = {board.middle(41), board.middle(41) + QPoint(7, 5)};
+    int step = 0;
+    for (auto _ : state) {
+        board.mouse(QEvent::MouseMove, points[++step % 2], Qt::NoButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    board.mouse(QEvent::MouseButtonRelease, board.middle(57), Qt::LeftButton, Qt::NoButton);
+}
+
+void repaintOfShownBoard(benchmark::State &state)
+{
+    ShownBoard board;
+    for (auto _ : state)
+        board.shown.graphicsView->viewport()->repaint();
+}
+
+// A piece dragged to another square and let go, done and repainted: the knight on b1 to c3 and
+// back, in turn.
+void pieceDragDrop(benchmark::State &state)
+{
+    ShownBoard board;
+    const int squares[] = {57, 42};
+    int step = 0;
+    for (auto _ : state) {
+        const QPoint from = board.middle(squares[step % 2]);
+        const QPoint to = board.middle(squares[++step % 2]);
+        board.mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        board.mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+        board.mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        board.mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 
 BENCHMARK(newBoardOnFullBoard)->Unit(benchmark::kMicrosecond);
@@ -247,6 +312,9 @@ BENCHMARK(repaintOfFullBoard)->Unit(benchmark::kMicrosecond);
 BENCHMARK(repaintUnmarked)->Unit(benchmark::kMicrosecond);
 BENCHMARK(repaintMarked)->Unit(benchmark::kMicrosecond);
 BENCHMARK(makingOneMark)->Unit(benchmark::kMicrosecond);
+BENCHMARK(pieceDragMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(repaintOfShownBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(pieceDragDrop)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char *argv[])
 {
