@@ -194,6 +194,7 @@ def linux_session(editor, rows, docs=None):
     side_to_move(editor, editor.save_screenshot)
     marks(editor, editor.save_screenshot)
     exports(editor)
+    dragging(editor, rows)
     editor.quit_through_menu()
 
 
@@ -244,6 +245,20 @@ def scaled_session(editor, rows):
     editor.desktop.key("f")
     editor.turned = True
     editor.expect_colour("the up arrow of d5, below it on the turned board", 175, 145, GREEN)
+
+    # On the turned board, the knight dragged from d5 lands on c3, the square under the pointer,
+    # drawn from the artwork for the ratio.
+    editor.desktop.drag(editor.square_middle(3, 3), editor.square_middle(2, 5))
+    editor.expect_lines(["Selection changed", "Piece selected.", "Selection changed", "Piece selected."],
+                        "dragging the knight from d5 to c3")
+    # Only the outline of its up arrow is left there.
+    editor.expect_square("d5 left without its knight", 3, 3, is_dark, 0, editor.pixels(8) ** 2)
+    editor.expect_square("the knight on c3", 2, 5, is_dark, editor.pixels(10) ** 2)
+    # Another square selected, so that no selection outline crosses the knight's box.
+    editor.click_square(7, 0)
+    editor.expect_lines(["Selection changed", "Selected Tile ID 7"], "clicking h8")
+    editor.expect_knight(editor.desktop.screenshot(), *editor.scene_point(148, 298),
+                         "upright on c3 on the turned board", square=GRAY)
     editor.quit_through_menu()
 
 
@@ -646,6 +661,69 @@ def exports(editor):
             if not any(is_dark(p) for p in ink):
                 raise Failure(f"{what} lacks the label {label}")
     editor.choose_from_board_menu(MENU.index("Show Side to Move"))
+
+
+def dragging(editor, rows):
+    """A position set up by dragging with xdotool's mousedown, mousemove and mouseup: a knight
+    from g1 to f3, then taking the pawn on e5; a queen from the palette onto d4; a rook off the
+    board onto the palette; a drag given up with Escape; then every square against the FEN
+    copied afterwards."""
+    editor.desktop.set_clipboard("rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2")
+    editor.focus()
+    editor.desktop.key("ctrl+v")
+    editor.expect_square("the pasted knight on g1", 6, 7, is_dark, editor.pixels(8) ** 2)
+    editor.expect_lines([], "pasting the opening")
+    piece = ["Selection changed", "Piece selected."]
+
+    editor.desktop.drag(editor.square_middle(6, 7), editor.square_middle(5, 5))
+    editor.expect_lines(piece + piece, "dragging the knight from g1 to f3")
+    editor.expect_square("the knight on f3", 5, 5, is_dark, editor.pixels(8) ** 2)
+    editor.expect_square("g1 left empty", 6, 7, is_dark, 0, 0)
+    # The knight is selected already: only the drop changes the selection.
+    editor.desktop.drag(editor.square_middle(5, 5), editor.square_middle(4, 3))
+    editor.expect_lines(piece, "the knight taking the pawn on e5")
+    editor.expect_square("the white knight's light body on e5", 4, 3, lambda p: p == (250, 248, 240),
+                         editor.pixels(10) ** 2)
+
+    editor.desktop.drag(rows[7], editor.square_middle(3, 4), steps=12)
+    editor.expect_lines(["Selection changed", "Selected Tile ID 35", "Size of pieceNames: 12",
+                         "Item data conversion succeeded", "Type: 7"], "the White Queen dragged onto d4")
+    editor.expect_square("the queen on d4", 3, 4, is_dark, editor.pixels(8) ** 2)
+
+    editor.desktop.drag(editor.square_middle(0, 7), rows[2])
+    editor.expect_lines(piece, "the rook on a1 dragged onto the palette")
+    editor.expect_square("a1 without its rook", 0, 7, is_dark, 0, 0)
+
+    # Escape while the bishop on f1 is carried over f4: it stays on f1.
+    start, over = editor.square_middle(5, 7), editor.square_middle(5, 4)
+    editor.desktop.xdotool("mousemove", str(start[0]), str(start[1]), "mousedown", "1")
+    for step in range(1, 7):
+        editor.desktop.xdotool("mousemove", str(start[0] + (over[0] - start[0]) * step // 6),
+                               str(start[1] + (over[1] - start[1]) * step // 6))
+        time.sleep(0.02)
+    editor.expect_square("f1 empty while its bishop is carried", 5, 7, is_dark, 0, 0)
+    # Without --clearmodifiers, which would let go of the button first.
+    editor.desktop.xdotool("key", "Escape")
+    editor.desktop.xdotool("mouseup", "1")
+    editor.expect_lines(piece, "the bishop's drag given up")
+    editor.expect_square("the bishop back on f1", 5, 7, is_dark, editor.pixels(8) ** 2)
+    editor.expect_square("f4 still empty", 5, 4, is_dark, 0, 0)
+
+    fen = "rnbqkbnr/pppp1ppp/8/4N3/3QP3/8/PPPP1PPP/1NBQKB1R w Kkq - 0 2"
+    editor.focus()
+    editor.desktop.key("ctrl+shift+c")
+    wait_for("the position set up by dragging", lambda: editor.desktop.clipboard("UTF8_STRING").decode() == fen,
+             timeout=10)
+    picture = editor.desktop.screenshot()
+    ranks = [rank for rank in fen.split()[0].split("/")]
+    for row, rank in enumerate(ranks):
+        squares = "".join("." * int(c) if c.isdigit() else c for c in rank)
+        for column, letter in enumerate(squares):
+            dark = editor.count_in_square(picture, column, row, is_dark)
+            if (letter != ".") != (dark > editor.pixels(8) ** 2):
+                raise Failure(f"square ({column}, {row}) shows {dark} dark pixels, the FEN has "
+                              f"{letter!r} there")
+    editor.expect_lines([], "copying the position")
 
 
 def main():
