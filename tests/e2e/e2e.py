@@ -364,6 +364,8 @@ def windows_session(editor, rows):
     turned_board(editor, rows, lambda name: editor.save_windows(name, 0, name))
     side_to_move(editor, lambda name: editor.save_windows(name, 0, name))
     marks(editor, lambda name: editor.save_windows(name, 0, name))
+    exports(editor)
+    dragging(editor, rows)
     editor.quit_through_menu()
 
 

@@ -288,21 +288,30 @@ class Editor:
         return path + ".png"
 
     def export_diagram(self, name, width=None):
-        """Exports through Ctrl+E, typing the name into the dialog; for a PNG, `width` is typed
-        into the PNG Size dialog that follows. Returns the path written."""
+        """Exports through Ctrl+E, typing the name into the dialog (Wine's Windows dialog under
+        --wine); for a PNG, `width` is typed into the PNG Size dialog that follows. Returns the
+        path written."""
         path = os.path.join(self.out, name)
         before = self.desktop.visible_windows()
         self.focus()
         self.desktop.key("ctrl+e")
+        timeout = 20 if self.wine else 10
         wait_for("the Export Diagram dialog", lambda: self.desktop.visible_windows("Export Diagram") - before,
-                 timeout=10)
-        time.sleep(0.5)
-        self.desktop.xdotool("key", "--clearmodifiers", "ctrl+a")
-        self.desktop.xdotool("type", "--delay", "20", path)
+                 timeout=timeout)
+        time.sleep(1 if self.wine else 0.5)
+        if self.wine:
+            # Windows' name field selects all with Shift+Home from its end; the dialog appends the
+            # chosen type's suffix, which the editor takes off the typed name again.
+            self.desktop.key("End")
+            self.desktop.key("shift+Home")
+            self.desktop.xdotool("type", "--delay", "30", "Z:" + path.replace("/", "\\"))
+        else:
+            self.desktop.xdotool("key", "--clearmodifiers", "ctrl+a")
+            self.desktop.xdotool("type", "--delay", "20", path)
         self.desktop.key("Return")
         if width is not None:
             size = wait_for("the PNG Size dialog", lambda: self.desktop.visible_windows("PNG Size") - before,
-                            timeout=10).pop()
+                            timeout=timeout).pop()
             # No window manager gives the dialog the focus: a click on its margin does.
             left, top, _, _ = self.desktop.geometry(size)
             self.desktop.click(left + 4, top + 4)
@@ -312,7 +321,7 @@ class Editor:
             self.desktop.key("Return")
         wait_for(f"{name} to be written", lambda: os.path.exists(path) and os.path.getsize(path) > 0, timeout=20)
         wait_for("the dialogs to close", lambda: not (self.desktop.visible_windows("Export Diagram") - before)
-                 and not (self.desktop.visible_windows("PNG Size") - before), timeout=10)
+                 and not (self.desktop.visible_windows("PNG Size") - before), timeout=20)
         return path
 
     def save_windows(self, typed, file_type, written, answer=None, type_first=False):
