@@ -129,9 +129,9 @@ bool BoardGestures::release(QMouseEvent *event)
 
 bool BoardGestures::pieceDragEvent(QEvent *event)
 {
-    const auto *mouse = static_cast<QMouseEvent *>(event);
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
         // The press goes on to the scene, which selects as a click does.
         if (mouse->button() == Qt::LeftButton && !(mouse->modifiers() & Qt::AltModifier) &&
             !gesture && !pieceDrag) {
@@ -139,10 +139,11 @@ bool BoardGestures::pieceDragEvent(QEvent *event)
                 pieceDrag = PieceDrag {mouse->position().toPoint(), *square};
         }
         return false;
+    }
     case QEvent::MouseMove: {
         if (!pieceDrag)
             return false;
-        const QPoint at = mouse->position().toPoint();
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
         if (!pieceDrag->lifted) {
             // A hand that shakes a little still clicks.
             if ((at - pieceDrag->pressedAt).manhattanLength() < QApplication::startDragDistance())
@@ -159,6 +160,7 @@ bool BoardGestures::pieceDragEvent(QEvent *event)
         return true;
     }
     case QEvent::MouseButtonRelease: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
         if (!pieceDrag || mouse->button() != Qt::LeftButton)
             return false;
         const PieceDrag ended = *pieceDrag;

@@ -122,6 +122,18 @@ inline void addRatioRows()
         QTest::addRow("%g", ratio) << ratio;
 }
 
+// Rows for each screen of ratios.json, from White's side and turned: the columns "ratio" and
+// "turned".
+inline void addRatioAndSideRows()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<bool>("turned");
+    for (const qreal ratio : screenRatios) {
+        QTest::addRow("%g", ratio) << ratio << false;
+        QTest::addRow("%g, turned", ratio) << ratio << true;
+    }
+}
+
 // The screen of that pixel ratio, among those of the offscreen platform's configuration.
 inline QScreen *screenOfRatio(qreal ratio)
 {

@@ -111,7 +111,7 @@ class TestDrag : public QObject
     Q_OBJECT
 
 private slots:
-    void moves_data();
+    void moves_data() { addRatioAndSideRows(); }
     void moves();
     void sameSquareIsAClick_data() { addRatioRows(); }
     void sameSquareIsAClick();
@@ -129,7 +129,7 @@ private slots:
     void deleteAndPaletteAfterMove();
     void liftedPieceFollows_data() { addRatioRows(); }
     void liftedPieceFollows();
-    void fromPalette_data();
+    void fromPalette_data() { addRatioAndSideRows(); }
     void fromPalette();
     void paletteDragIsNoClick();
 
@@ -142,16 +142,6 @@ private:
         return window;
     }
 };
-
-void TestDrag::moves_data()
-{
-    QTest::addColumn<qreal>("ratio");
-    QTest::addColumn<bool>("turned");
-    for (const qreal ratio : screenRatios) {
-        QTest::addRow("%g", ratio) << ratio << false;
-        QTest::addRow("%g, turned", ratio) << ratio << true;
-    }
-}
 
 void TestDrag::moves()
 {
@@ -515,16 +505,6 @@ void TestDrag::liftedPieceFollows()
         QVERIFY2(same == total, qPrintable(QString("%1 of %2").arg(same).arg(total)));
     });
     QCOMPARE(pieces(*w).at(square("c6")), 3);
-}
-
-void TestDrag::fromPalette_data()
-{
-    QTest::addColumn<qreal>("ratio");
-    QTest::addColumn<bool>("turned");
-    for (const qreal ratio : screenRatios) {
-        QTest::addRow("%g", ratio) << ratio << false;
-        QTest::addRow("%g, turned", ratio) << ratio << true;
-    }
 }
 
 void TestDrag::fromPalette()

@@ -162,7 +162,7 @@ private slots:
     void pdfPageAndVectors();
     void pngAtWidth_data();
     void pngAtWidth();
-    void matchesView_data();
+    void matchesView_data() { addRatioAndSideRows(); }
     void matchesView();
     void otherRenderers_data();
     void otherRenderers();
@@ -315,16 +315,6 @@ void TestExport::pngAtWidth()
     const qreal scale = width / diagram.bounds().width();
     const QPointF a1 = (middleOf(square("a1")) - diagram.bounds().topLeft()) * scale;
     QCOMPARE(qAlpha(picture.pixel(a1.toPoint())), 255);
-}
-
-void TestExport::matchesView_data()
-{
-    QTest::addColumn<qreal>("ratio");
-    QTest::addColumn<bool>("turned");
-    for (const qreal ratio : screenRatios) {
-        QTest::addRow("%g", ratio) << ratio << false;
-        QTest::addRow("%g, turned", ratio) << ratio << true;
-    }
 }
 
 void TestExport::matchesView()

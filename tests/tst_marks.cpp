@@ -48,18 +48,7 @@ QColor fillOf(const QGraphicsItem *item)
 void drag(QGraphicsView *view, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
           const QPointF &from, const QPointF &to)
 {
-    QWidget *viewport = view->viewport();
-    const QPoint start = view->mapFromScene(from);
-    const QPoint end = view->mapFromScene(to);
-    QTest::mousePress(viewport, button, modifiers, start);
-    constexpr int steps = 5;
-    for (int step = 1; step <= steps; ++step) {
-        const QPoint at = start + (end - start) * step / steps;
-        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, button,
-                         modifiers);
-        QApplication::sendEvent(viewport, &move);
-    }
-    QTest::mouseRelease(viewport, button, modifiers, end);
+    dragOnViewport(view, button, modifiers, view->mapFromScene(from), view->mapFromScene(to));
 }
 
 // The colour a picture shows at a point of the scene.
