@@ -158,7 +158,11 @@ build_svg() {
     version=$(dpkg-query -W -f='${Version}' qt6-svg-dev)
     echo "Building Qt SVG ${version%%-*} for Windows into $prefix."
     rm -rf "$svg_work"
-    fetch_source qt6-svg "$version" "$svg_work"
+    if ! fetch_source qt6-svg "$version" "$svg_work"; then
+        echo "Debian's qt6-svg source package ($version) could not be fetched from the machine's" \
+            "package sources; the Windows build needs Qt's SVG module built from it." >&2
+        exit 1
+    fi
     keep_source "$svg_work" "$prefix/source/qt6-svg"
     cmake -G Ninja -S "$(source_dir_of qt6-svg "$svg_work")" -B "$svg_work/build" "${cross_options[@]}" \
         -DCMAKE_PREFIX_PATH="$prefix"
