@@ -141,6 +141,17 @@ private:
             qWarning("no screen of ratio %g: run with the ratios' screen configuration", ratio);
         return window;
     }
+    // The opening's position on the screen of that ratio, turned when asked.
+    std::unique_ptr<MainWindow> opening(qreal ratio = 1, bool turned = false)
+    {
+        std::unique_ptr<MainWindow> window = show(ratio);
+        if (window) {
+            paste(*window, Opening);
+            if (turned)
+                window->actFlipBoard();
+        }
+        return window;
+    }
 };
 
 void TestDrag::moves()
@@ -149,11 +160,8 @@ void TestDrag::moves()
     // under the pointer, and is selected afterwards with a click's debug lines.
     QFETCH(qreal, ratio);
     QFETCH(bool, turned);
-    auto w = show(ratio);
+    auto w = opening(ratio, turned);
     QVERIFY(w);
-    paste(*w, Opening);
-    if (turned)
-        w->actFlipBoard();
     const QList<int> before = pieces(*w);
 
     DebugLines lines;
@@ -186,9 +194,8 @@ void TestDrag::moves()
 void TestDrag::sameSquareIsAClick()
 {
     QFETCH(qreal, ratio);
-    auto w = show(ratio);
+    auto w = opening(ratio);
     QVERIFY(w);
-    paste(*w, Opening);
     const QList<int> before = pieces(*w);
     const QString fen = copied(*w);
     // Away from the middle and back, within g1.
@@ -214,9 +221,8 @@ void TestDrag::offTheBoard_data()
 void TestDrag::offTheBoard()
 {
     QFETCH(QString, where);
-    auto w = show();
+    auto w = opening();
     QVERIFY(w);
-    paste(*w, Opening);
     QPoint to;
     QWidget *viewport = w->graphicsView->viewport();
     if (where == "margin")
@@ -243,9 +249,8 @@ void TestDrag::offTheBoard()
 
 void TestDrag::escapePutsBack()
 {
-    auto w = show();
+    auto w = opening();
     QVERIFY(w);
-    paste(*w, Opening);
     const QList<int> before = pieces(*w);
     MainWindowInspector inspect(*w);
     int liftedWhileHeld = 0;
@@ -270,9 +275,8 @@ void TestDrag::shakingClick()
     // A press that moves less than the drag distance clicks: the square's piece stays and is
     // selected, and the palette's click then does nothing, as after any click on a piece.
     QFETCH(qreal, ratio);
-    auto w = show(ratio);
+    auto w = opening(ratio);
     QVERIFY(w);
-    paste(*w, Opening);
     const QList<int> before = pieces(*w);
     const int jitter = QApplication::startDragDistance() / 2;
     QVERIFY(jitter > 0);
@@ -294,9 +298,8 @@ void TestDrag::nothingToLift_data()
 void TestDrag::nothingToLift()
 {
     QFETCH(QPointF, from);
-    auto w = show();
+    auto w = opening();
     QVERIFY(w);
-    paste(*w, Opening);
     const QList<int> before = pieces(*w);
     MainWindowInspector inspect(*w);
     const qsizetype items = inspect.scene()->items().size();
@@ -372,9 +375,8 @@ void TestDrag::fieldsFollow()
 
 void TestDrag::marksStay()
 {
-    auto w = show();
+    auto w = opening();
     QVERIFY(w);
-    paste(*w, Opening);
     QGraphicsView *view = w->graphicsView;
     // g1 coloured, an arrow from g1 to f3.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::AltModifier, over(*w, square("g1")));
@@ -401,9 +403,8 @@ void TestDrag::marksStay()
 void TestDrag::markGesturesUnchanged()
 {
     // The right button and Alt with the left draw an arrow from a piece's square; the piece stays.
-    auto w = show();
+    auto w = opening();
     QVERIFY(w);
-    paste(*w, Opening);
     const QList<int> before = pieces(*w);
     MainWindowInspector inspect(*w);
     dragOnViewport(w->graphicsView, Qt::RightButton, Qt::NoModifier, over(*w, square("b1")),
@@ -421,9 +422,8 @@ void TestDrag::markGesturesUnchanged()
 
 void TestDrag::deleteAndPaletteAfterMove()
 {
-    auto w = show();
+    auto w = opening();
     QVERIFY(w);
-    paste(*w, Opening);
     MainWindowInspector inspect(*w);
     dragPiece(*w, square("d1"), over(*w, square("h5")));
     QGraphicsPixmapItem *queen = inspect.tiles().at(square("h5")).pieceItem;
@@ -453,10 +453,8 @@ void TestDrag::liftedPieceFollows()
     // While carried the piece is drawn under the pointer, upright, on whole device pixels; its
     // square shows empty; only what it leaves and enters is repainted.
     QFETCH(qreal, ratio);
-    auto w = show(ratio);
+    auto w = opening(ratio, true);
     QVERIFY(w);
-    paste(*w, Opening);
-    w->actFlipBoard();
     MainWindowInspector inspect(*w);
     QGraphicsView *view = w->graphicsView;
     const QGraphicsPixmapItem *knight = inspect.tiles().at(square("b8")).pieceItem;
@@ -513,11 +511,8 @@ void TestDrag::fromPalette()
     // selected and the piece put, with the lines of a click on the square and on the entry.
     QFETCH(qreal, ratio);
     QFETCH(bool, turned);
-    auto w = show(ratio);
+    auto w = opening(ratio, turned);
     QVERIFY(w);
-    paste(*w, Opening);
-    if (turned)
-        w->actFlipBoard();
     MainWindowInspector inspect(*w);
     DebugLines lines;
     QVERIFY(dropFromPalette(*w, 7, over(*w, square("d4"))));
