@@ -22,5 +22,6 @@ void LiftedPieceItem::carryTo(const QPointF &scenePosition, const QTransform &sc
     // The image's corner as the view draws it, moved onto the nearest whole pixel.
     const QPointF corner = sceneToPixels.map(mapToScene(QPointF(0, 0)));
     const QPointF onGrid(qRound(corner.x()), qRound(corner.y()));
-    setPos(pos() + sceneToPixels.inverted().map(onGrid) - sceneToPixels.inverted().map(corner));
+    const QTransform pixelsToScene = sceneToPixels.inverted();
+    setPos(pos() + pixelsToScene.map(onGrid) - pixelsToScene.map(corner));
 }

@@ -111,6 +111,7 @@ private:
     void buildArrowTemplate();
     void addArrow(ArrowDirection onScreen);
     void blankSelectedPiece();
+    void blankPiece(quint32 id);
     void removeSelectedArrow();
     bool confirmReplacing(const QString &caption, const QString &fileName);
     QPixmap takePicture();

@@ -84,10 +84,9 @@ void MainWindow::dropPiece(quint32 from, std::optional<quint32> to)
     if (to == from)
         return;
     const quint32 pieceType = tiles.at(from).pieceType;
-    QGraphicsPixmapItem *moved = tiles.at(from).pieceItem;
+    const QGraphicsPixmapItem *moved = tiles.at(from).pieceItem;
     // The square it leaves keeps its item, blank, as Delete leaves it.
-    tiles[from].pieceType = 0;
-    moved->setPixmap(QPixmap());
+    blankPiece(from);
     if (!to) {
         // Taken off the board, as Delete takes a selected piece.
         if (sPiece == moved)

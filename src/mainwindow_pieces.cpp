@@ -115,9 +115,14 @@ void MainWindow::refreshPieceImages()
 void MainWindow::blankSelectedPiece()
 {
     qDebug("sPiece selected");
-    // The item stays on its square, blank, for the next piece put there.
-    tiles[sPiece->data(KeyTileId).toUInt()].pieceType = 0;
-    sPiece->setPixmap(QPixmap());
+    blankPiece(sPiece->data(KeyTileId).toUInt());
     sPiece = nullptr;
     positionEdited();
+}
+
+void MainWindow::blankPiece(quint32 id)
+{
+    // The item stays on its square, blank, for the next piece put there.
+    tiles[id].pieceType = 0;
+    tiles.at(id).pieceItem->setPixmap(QPixmap());
 }

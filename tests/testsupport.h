@@ -108,6 +108,15 @@ inline QPointF tileCentre(quint32 column, quint32 row)
                    Board::TileSize * row + Board::TileSize / 2.0);
 }
 
+// The tile ID of a square named as in chess: "a8" is 0, "h1" is 63.
+inline quint32 square(const char *name)
+{
+    return Board::tileId(quint32(name[0] - 'a'), Board::Rows - quint32(name[1] - '0'));
+}
+
+// The middle of a square, by its tile ID.
+inline QPointF middleOf(quint32 id) { return tileCentre(id % Board::Columns, id / Board::Columns); }
+
 // The picture without its alpha channel, for comparing what a view shows.
 inline QImage rgb(const QImage &image) { return image.convertToFormat(QImage::Format_RGB32); }
 

@@ -19,13 +19,6 @@
 
 namespace {
 
-quint32 square(const char *name)
-{
-    return Board::tileId(quint32(name[0] - 'a'), Board::Rows - quint32(name[1] - '0'));
-}
-
-QPointF middleOf(quint32 id) { return tileCentre(id % Board::Columns, id / Board::Columns); }
-
 void paste(MainWindow &window, const QString &fen)
 {
     QGuiApplication::clipboard()->setText(fen);

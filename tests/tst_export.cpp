@@ -41,13 +41,6 @@ namespace {
 const QString GameFen =
     QStringLiteral("rnbqk2r/1pp1pp1p/3p1n1b/p5p1/3P2P1/2P2N1P/PP2PP1R/RNBQKB2 b Qkq - 1 6");
 
-quint32 square(const char *name)
-{
-    return Board::tileId(quint32(name[0] - 'a'), Board::Rows - quint32(name[1] - '0'));
-}
-
-QPointF middleOf(quint32 id) { return tileCentre(id % Board::Columns, id / Board::Columns); }
-
 // Everything a diagram can hold: the game's pieces, a coloured square, an arrow mark, an arrow
 // marker, the side to move shown; turned when asked.
 void setUpDiagram(MainWindow &window, bool turned)

@@ -22,11 +22,6 @@ constexpr Qt::KeyboardModifiers Shift = Qt::ShiftModifier;
 constexpr Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;
 constexpr Qt::KeyboardModifiers Alt = Qt::AltModifier;
 
-quint32 square(const char *name)
-{
-    return Board::tileId(quint32(name[0] - 'a'), Board::Rows - quint32(name[1] - '0'));
-}
-
 QList<QGraphicsItem *> marksOfType(QGraphicsScene *scene, int type)
 {
     QList<QGraphicsItem *> found;
