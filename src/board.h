@@ -9,20 +9,17 @@
 #include <QPen>
 #include <QtGlobal>
 
+#include "squares.h"
+
 class QGraphicsPixmapItem;
 
 // The board's vocabulary: geometry, colours, stacking and item marks, shared by everything that
 // builds or reads board items, and the records the window keeps per square.
 namespace Board {
 
-// Squares ("tiles") are TileSize scene units wide; column 0 is file a, row 0 is rank 8.
+// Squares ("tiles") are TileSize scene units wide; squares.h numbers them.
 constexpr quint32 TileSize = 50;
-constexpr quint32 Columns = 8;
-constexpr quint32 Rows = 8;
-constexpr quint32 TileCount = Columns * Rows;
 constexpr qreal SceneSize = TileSize * Columns;
-
-inline quint32 tileId(quint32 column, quint32 row) { return row * Columns + column; }
 
 // Square colours: a8 (column 0, row 0) is light.
 constexpr Qt::GlobalColor LightSquare = Qt::white;
@@ -126,18 +123,9 @@ constexpr ArrowDirection opposite(ArrowDirection direction)
     return ArrowDirection((direction + ArrowDirectionCount / 2) % ArrowDirectionCount);
 }
 
-// The two sides: whose pieces, who moves, whose pieces the view shows at the bottom.
-enum class Side { White, Black };
-
-constexpr Side otherSide(Side side) { return side == Side::White ? Side::Black : Side::White; }
-
-// The four colours of marks, with the usual meanings of diagrams: idea, threat, alternative, and
-// one more. Each is told from the others by its lightness too, so that they stay apart when
-// printed in grey, and from the bright green of the arrow markers.
-enum class MarkColour { Green, Red, Yellow, Blue };
-constexpr int MarkColourCount = 4;
 namespace Board {
-// Indexed by MarkColour.
+// The marks' colours, indexed by MarkColour. Each is told from the others by its lightness too,
+// so that they stay apart when printed in grey, and from the bright green of the arrow markers.
 constexpr QRgb MarkColours[MarkColourCount] = {
     qRgb(40, 170, 40), // grey 105
     qRgb(190, 0, 0), // grey 65

@@ -45,6 +45,14 @@ std::optional<Marks::Change> Marks::toggleArrow(quint32 from, quint32 to, MarkCo
     return toggle(arrowMarks, Arrow(from, to), colour);
 }
 
+void Marks::setSquare(quint32 square, MarkColour colour) { squareMarks.insert(square, colour); }
+
+void Marks::setArrow(quint32 from, quint32 to, MarkColour colour)
+{
+    if (from != to)
+        arrowMarks.insert(Arrow(from, to), colour);
+}
+
 void Marks::clear()
 {
     squareMarks.clear();

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "board.h"
+#include "squares.h"
 
 // The marks on a board: which squares are coloured, and which arrows run between two squares,
 // each in one of four colours. The same mark again removes it; the same square or the same two
@@ -32,7 +32,17 @@ public:
     // An arrow joins two different squares; from a square to itself there is none, and nothing
     // changes (nullopt).
     std::optional<Change> toggleArrow(quint32 from, quint32 to, MarkColour colour);
+    // The square or the arrow in that colour, whatever it was before; an arrow from a square to
+    // itself is none, and nothing changes.
+    void setSquare(quint32 square, MarkColour colour);
+    void setArrow(quint32 from, quint32 to, MarkColour colour);
     void clear();
+
+    friend bool operator==(const Marks &a, const Marks &b)
+    {
+        return a.squareMarks == b.squareMarks && a.arrowMarks == b.arrowMarks;
+    }
+    friend bool operator!=(const Marks &a, const Marks &b) { return !(a == b); }
 
     bool isEmpty() const { return squareMarks.isEmpty() && arrowMarks.isEmpty(); }
     std::optional<MarkColour> square(quint32 square) const;

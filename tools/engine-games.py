@@ -4,15 +4,20 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Writes tests/engine-games.fen once: every position of games that Stockfish plays against
-itself, as the engine writes them, one FEN a line.
+"""Writes the tests' games once: every position of games that Stockfish plays against itself, as
+the engine writes them, one FEN a line (tests/engine-games.fen); the same games in PGN
+(tests/pgn/engine-games.pgn); and games of moves drawn at random from the legal ones
+(tests/pgn/random-games.pgn), which promote, under-promote, take en passant and need every kind
+of disambiguation far more often than games that are played well.
 
-    engine-games.py [--games N] [--seed S] [TREE]
+    engine-games.py [--games N] [--random-games N] [--seed S] [TREE]
 
-Each game opens with a few moves drawn at random from the legal ones (so that the games differ,
-and castling rights get lost in many ways), then the engine plays both sides at a shallow depth
-until the game ends or grows long. Stockfish comes with Debian: apt-get install stockfish. The
-tests read the file; they do not need the engine.
+Each engine game opens with a few moves drawn at random from the legal ones (so that the games
+differ, and castling rights get lost in many ways), then the engine plays both sides at a shallow
+depth until the game ends or grows long. The moves are the engine's, in its long algebraic
+notation; Debian's pgn-extract writes them as SAN, so that the PGN files are not written by the
+program that the tests check. Stockfish and pgn-extract come with Debian: apt-get install
+stockfish pgn-extract. The tests read the files; they do not need the engine.
 """
 
 import argparse
@@ -23,8 +28,10 @@ import subprocess
 import sys
 
 ENGINE = "/usr/games/stockfish"
+PGN_EXTRACT = "/usr/games/pgn-extract"
 RANDOM_PLIES = 6
 LONGEST_GAME = 160  # plies
+LONGEST_RANDOM_GAME = 300  # plies
 DEPTH = 5
 
 
@@ -76,9 +83,28 @@ class Engine:
         self.process.wait()
 
 
+def write_pgn(games, event, path, header):
+    """The games, lists of moves in the engine's notation, as PGN with SAN moves."""
+    plain = []
+    for number, moves in enumerate(games, 1):
+        numbered = []
+        for ply, move in enumerate(moves):
+            if ply % 2 == 0:
+                numbered.append(f"{ply // 2 + 1}.")
+            numbered.append(move)
+        plain.append(f'[Event "{event} {number}"]\n\n' + " ".join(numbered) + " *\n")
+    san = subprocess.run([PGN_EXTRACT, "-s", "-Wsan", "-w79"], input="\n".join(plain), text=True,
+                         capture_output=True, check=True).stdout
+    if san.count("[Event ") != len(games):
+        sys.exit(f"pgn-extract kept {san.count('[Event ')} of {len(games)} games")
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("\n".join(header) + "\n\n" + san)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--games", type=int, default=12)
+    parser.add_argument("--random-games", type=int, default=60)
     parser.add_argument("--seed", type=int, default=20261216)
     parser.add_argument("tree", nargs="?", default=os.path.join(os.path.dirname(__file__), ".."))
     args = parser.parse_args()
@@ -86,6 +112,7 @@ def main():
     rng = random.Random(args.seed)
     engine = Engine()
     lines = []
+    games = []
     for game in range(args.games):
         moves = []
         lines.append(f"# game {game + 1}")
@@ -102,6 +129,16 @@ def main():
             lines.append(fen)
             if int(fen.split()[4]) >= 100:
                 break
+        games.append(moves)
+    random_games = []
+    for game in range(args.random_games):
+        moves = []
+        while len(moves) < LONGEST_RANDOM_GAME:
+            legal = engine.legal_moves(moves)
+            if not legal:
+                break
+            moves.append(rng.choice(legal))
+        random_games.append(moves)
     engine.quit()
 
     # REUSE-IgnoreStart
@@ -119,6 +156,26 @@ def main():
     with open(path, "w", encoding="utf-8") as out:
         out.write("\n".join(header + lines) + "\n")
     print(f"{len(lines) - args.games} positions in {path}")
+
+    # REUSE-IgnoreStart
+    pgn_header = [
+        "% SPDX-FileCopyrightText: 2026 The Morvanta developers",
+        "%",
+        "% SPDX-License-Identifier: CC0-1.0",
+        "%",
+    ]
+    # REUSE-IgnoreEnd
+    path = os.path.join(args.tree, "tests", "pgn", "engine-games.pgn")
+    write_pgn(games, "Engine game", path, pgn_header + [
+        f"% The {args.games} games of tests/engine-games.fen, their moves written as SAN by",
+        "% pgn-extract; written by tools/engine-games.py."])
+    print(f"{len(games)} games in {path}")
+    path = os.path.join(args.tree, "tests", "pgn", "random-games.pgn")
+    write_pgn(random_games, "Random game", path, pgn_header + [
+        f"% {args.random_games} games of moves drawn at random from the legal ones (at most",
+        f"% {LONGEST_RANDOM_GAME} plies, seed {args.seed}), their moves written as SAN by pgn-extract;",
+        "% written by tools/engine-games.py."])
+    print(f"{len(random_games)} games in {path}")
 
 
 if __name__ == "__main__":

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "board.h"
 #include "fen.h"
+#include "squares.h"
 
 namespace {
 

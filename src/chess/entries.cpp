@@ -1,0 +1,242 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "chess/entries.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "chess/epd.h"
+#include "chess/pgn.h"
+#include "chess/textfile.h"
+
+namespace {
+
+using namespace Chess;
+using Chess::Entries::Format;
+using Chess::Entries::Reading;
+
+QString tr(const char *text) { return QCoreApplication::translate("Entries", text); }
+
+// The fields of a FEN; a line with more is read as EPD.
+constexpr qsizetype fenFields = 6;
+
+// The main line with its move numbers, as PGN writes it: "1. e4 e5 2. Nf3", "12... Qxe5 13. Rd1".
+QString mainLine(const Pgn::Game &game)
+{
+    quint32 number = game.start.fields.moveNumber;
+    Side side = game.start.fields.sideToMove;
+    QStringList words;
+    for (const QString &move : game.moves) {
+        if (side == Side::White)
+            words << QString::number(number) + u'.';
+        else if (words.isEmpty())
+            words << QString::number(number) + QLatin1String("...");
+        words << move;
+        if (side == Side::Black)
+            ++number;
+        side = otherSide(side);
+    }
+    return words.join(u' ');
+}
+
+Reading fromGame(const Pgn::Reading &reading)
+{
+    if (!reading.game)
+        return {std::nullopt, reading.problem, Reading::Kind::Pgn, {}};
+    const Pgn::Game &game = *reading.game;
+    Entry entry {game.position, game.marks, game.orientation, game.openingComment, mainLine(game)};
+    if (entry.caption.isEmpty()) {
+        const QString event = game.tag(QLatin1String("Event")).simplified();
+        if (event != u"?")
+            entry.caption = event;
+    }
+    return {entry, {}, Reading::Kind::Pgn, {}};
+}
+
+Reading fromLine(QStringView line)
+{
+    const Fen::Reading fen = Fen::read(line.toString());
+    if (fen.position)
+        return {Entry {*fen.position, {}, {}, {}, {}}, {}, Reading::Kind::Fen, {}};
+    const Epd::Reading epd = Epd::read(line);
+    if (!epd.line) {
+        // The problem of the reading the line is nearest to.
+        const bool operations = line.split(u' ', Qt::SkipEmptyParts).size() > fenFields;
+        return {std::nullopt,
+                operations ? epd.problem : fen.problem,
+                operations ? Reading::Kind::Epd : Reading::Kind::Fen,
+                {}};
+    }
+    QString caption = epd.line->operation(QLatin1String("c0"));
+    if (caption.isEmpty())
+        caption = epd.line->operation(QLatin1String("id"));
+    return {Entry {epd.line->position, {}, {}, caption, epd.line->operation(QLatin1String("bm"))},
+            {},
+            Reading::Kind::Epd,
+            {}};
+}
+
+bool holdsEntry(QStringView line)
+{
+    const QStringView trimmed = line.trimmed();
+    return !trimmed.isEmpty() && !trimmed.startsWith(u'#');
+}
+
+bool isBlank(QStringView text)
+{
+    for (const QChar c : text) {
+        if (!c.isSpace() && c != QChar::ByteOrderMark)
+            return false;
+    }
+    return true;
+}
+
+Format detected(QStringView text, Format format)
+{
+    if (format != Format::Detect)
+        return format;
+    return Pgn::looksLikePgn(text) ? Format::Pgn : Format::Lines;
+}
+
+// The pieces of the text that hold an entry each, with where they are.
+struct Piece
+{
+    QStringView text;
+    QString where;
+};
+
+// At most `limit` pieces and one more.
+QList<Piece> split(QStringView text, Format format, qsizetype limit)
+{
+    QList<Piece> pieces;
+    if (format == Format::Pgn) {
+        qsizetype at = 0;
+        while (pieces.size() <= limit) {
+            const QStringView rest = text.mid(at);
+            if (isBlank(rest))
+                break;
+            qsizetype end = Pgn::firstGameEnd(rest);
+            if (end < 0)
+                end = rest.size();
+            pieces << Piece {rest.left(end), tr("game %1").arg(pieces.size() + 1)};
+            at += end;
+        }
+        return pieces;
+    }
+    qsizetype number = 0;
+    for (const QStringView line : text.tokenize(u'\n')) {
+        ++number;
+        if (!holdsEntry(line))
+            continue;
+        if (pieces.size() > limit)
+            break;
+        pieces << Piece {line, tr("line %1").arg(number)};
+    }
+    return pieces;
+}
+
+} // namespace
+
+namespace Chess::Entries {
+
+Format formatOf(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == u"pgn")
+        return Format::Pgn;
+    if (suffix == u"fen" || suffix == u"epd")
+        return Format::Lines;
+    return Format::Detect;
+}
+
+Reading readText(QStringView text)
+{
+    const Fen::Reading fen = Fen::read(text.toString());
+    if (fen.position)
+        return {Entry {*fen.position, {}, {}, {}, {}}, {}, Reading::Kind::Fen, {}};
+    const QStringView trimmed = text.trimmed();
+    if (!trimmed.contains(u'\n') && !trimmed.contains(u'\r')) {
+        if (Reading line = fromLine(trimmed); line.entry)
+            return line;
+    }
+    if (Pgn::looksLikePgn(text))
+        return fromGame(Pgn::read(text));
+    return {std::nullopt, fen.problem, Reading::Kind::Fen, {}};
+}
+
+std::optional<QList<Reading>> readAll(QStringView text, Format format, qsizetype limit)
+{
+    format = detected(text, format);
+    const QList<Piece> pieces = split(text, format, limit);
+    if (pieces.size() > limit)
+        return std::nullopt;
+    QList<Reading> readings;
+    for (const Piece &piece : pieces) {
+        Reading reading =
+            format == Format::Pgn ? fromGame(Pgn::read(piece.text)) : fromLine(piece.text);
+        reading.where = piece.where;
+        readings << reading;
+    }
+    return readings;
+}
+
+Reading readFirst(const QString &fileName)
+{
+    TextFile file(fileName);
+    if (!file.open())
+        return {std::nullopt,
+                tr("it cannot be opened: %1").arg(file.errorString()),
+                Reading::Kind::Fen,
+                {}};
+    Format format = formatOf(fileName);
+    for (;;) {
+        const QString &text = file.text();
+        if (format == Format::Detect && !isBlank(text))
+            format = detected(text, format);
+        if (format == Format::Pgn) {
+            const qsizetype end = Pgn::firstGameEnd(text);
+            if (end >= 0 || file.atEnd()) {
+                if (isBlank(text))
+                    break;
+                Reading reading =
+                    fromGame(Pgn::read(QStringView(text).left(end < 0 ? text.size() : end)));
+                reading.where = tr("game %1").arg(1);
+                return reading;
+            }
+        } else if (format == Format::Lines) {
+            // The first line that holds an entry, once it is whole.
+            qsizetype number = 0;
+            qsizetype at = 0;
+            for (;;) {
+                const qsizetype lineEnd = text.indexOf(u'\n', at);
+                if (lineEnd < 0 && !file.atEnd())
+                    break;
+                const QStringView line =
+                    QStringView(text).mid(at, (lineEnd < 0 ? text.size() : lineEnd) - at);
+                ++number;
+                if (holdsEntry(line)) {
+                    Reading reading = fromLine(line);
+                    reading.where = tr("line %1").arg(number);
+                    return reading;
+                }
+                if (lineEnd < 0)
+                    break;
+                at = lineEnd + 1;
+            }
+        }
+        if (file.atEnd())
+            break;
+        file.readMore();
+    }
+    if (file.failed())
+        return {std::nullopt,
+                tr("it cannot be read: %1").arg(file.errorString()),
+                Reading::Kind::Fen,
+                {}};
+    return {std::nullopt, tr("it holds no position"), Reading::Kind::Fen, {}};
+}
+
+} // namespace Chess::Entries

@@ -1,0 +1,68 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#ifndef CHESS_ENTRIES_H
+#define CHESS_ENTRIES_H
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+#include "fen.h"
+#include "marks.h"
+
+// The diagrams that a text or a file holds: each game of PGN, or each line of FEN or EPD, as one
+// entry with its position, its marks and the side it is seen from, and for sheets of diagrams
+// its caption and its solution.
+namespace Chess {
+
+struct Entry
+{
+    Fen::Position position;
+    Marks marks;
+    std::optional<Side> orientation; // as the game's Orientation tag asks
+    QString caption; // PGN: the comment before the first move, else the event; EPD: c0, else id
+    QString solution; // PGN: the main line with its move numbers; EPD: bm
+};
+
+namespace Entries {
+
+// What an input holds: games of PGN, or positions a line each (FEN or EPD). Detect looks at the
+// text itself.
+enum class Format { Detect, Pgn, Lines };
+
+// The format a file's name gives: .pgn for PGN, .fen and .epd for lines, Detect for any other.
+Format formatOf(const QString &fileName);
+
+struct Reading
+{
+    enum class Kind { Fen, Epd, Pgn };
+
+    std::optional<Entry> entry; // none when it cannot be read
+    QString problem; // why not, one line, when it is none
+    Kind kind = Kind::Fen; // what the text was read as
+    QString where; // in a file of several: "game 3" or "line 12"
+};
+
+// Text pasted or dropped: a FEN, as Paste Position has always read it, else a line of EPD, else
+// the first game of PGN. A text that is none of them is read as the FEN it is nearest to: as PGN
+// when it starts as PGN does, else as a FEN, for the problem.
+Reading readText(QStringView text);
+
+// Every entry of the text, in order, each read or with its problem; blank lines and lines
+// starting with # hold none. Nothing when it holds more than `limit` entries: they are counted
+// before any is read, so that an input of too many is refused at once.
+std::optional<QList<Reading>> readAll(QStringView text, Format format, qsizetype limit);
+
+// The first entry of a file, reading the file only as far as that entry goes; "-" reads standard
+// input. The problem names the file's own fault when it cannot be read.
+Reading readFirst(const QString &fileName);
+
+} // namespace Entries
+
+} // namespace Chess
+
+#endif // CHESS_ENTRIES_H

@@ -1,0 +1,97 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "chess/markcommands.h"
+
+#include "chess/move.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+// The colour letters, indexed by MarkColour.
+constexpr char colourLetters[] = "GRYB";
+
+// A command: "[%", its name, and what follows up to "]" or the comment's end.
+const QRegularExpression &commandPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("\\[%[^\\]]*\\]?"));
+    return pattern;
+}
+
+// A command that marks: its name, csl or cal, even with no space after it, then its entries.
+const QRegularExpression &markCommandPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("\\[%(c[sa]l)([^\\]]*)\\]?"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+// One entry: a colour letter and one or two squares.
+const QRegularExpression &entryPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^([A-Za-z])([a-h][1-8])([a-h][1-8])?$"));
+    return pattern;
+}
+
+MarkColour colourOf(QChar letter)
+{
+    const qsizetype index = QLatin1String(colourLetters).indexOf(letter.toUpper());
+    return index < 0 ? MarkColour::Green : MarkColour(index);
+}
+
+QChar letterOf(MarkColour colour) { return QLatin1Char(colourLetters[int(colour)]); }
+
+} // namespace
+
+namespace Chess::MarkCommands {
+
+void read(QStringView comment, Marks &marks)
+{
+    QRegularExpressionMatchIterator commands = markCommandPattern().globalMatch(comment);
+    while (commands.hasNext()) {
+        const QRegularExpressionMatch command = commands.next();
+        const bool squares = command.capturedView(1).compare(u"csl", Qt::CaseInsensitive) == 0;
+        for (const QStringView entry : command.capturedView(2).split(u',')) {
+            const QRegularExpressionMatch parts = entryPattern().match(entry.trimmed());
+            // A square takes one square, an arrow two different ones.
+            if (!parts.hasMatch() || parts.hasCaptured(3) == squares)
+                continue;
+            const MarkColour colour = colourOf(parts.capturedView(1).front());
+            const quint32 from = Chess::squareNamed(parts.capturedView(2));
+            if (squares)
+                marks.setSquare(from, colour);
+            else
+                marks.setArrow(from, Chess::squareNamed(parts.capturedView(3)), colour);
+        }
+    }
+}
+
+QString write(const Marks &marks)
+{
+    QStringList squares;
+    for (auto mark = marks.squares().cbegin(); mark != marks.squares().cend(); ++mark)
+        squares << letterOf(mark.value()) + Chess::squareName(Chess::Square(mark.key()));
+    QStringList arrows;
+    for (auto mark = marks.arrows().cbegin(); mark != marks.arrows().cend(); ++mark)
+        arrows << letterOf(mark.value()) + Chess::squareName(Chess::Square(mark.key().first)) +
+                Chess::squareName(Chess::Square(mark.key().second));
+    QString commands;
+    if (!squares.isEmpty())
+        commands += QStringLiteral("[%csl ") + squares.join(u',') + u']';
+    if (!arrows.isEmpty())
+        commands += QStringLiteral("[%cal ") + arrows.join(u',') + u']';
+    return commands;
+}
+
+QString textOf(QStringView comment)
+{
+    QString text = comment.toString();
+    text.remove(commandPattern());
+    return text.simplified();
+}
+
+} // namespace Chess::MarkCommands

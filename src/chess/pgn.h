@@ -1,0 +1,72 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#ifndef CHESS_PGN_H
+#define CHESS_PGN_H
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+#include "fen.h"
+#include "marks.h"
+
+// Games in Portable Game Notation, as chess programs, databases and web sites exchange them:
+// tags, then the moves with comments, annotations and variations, then the result.
+namespace Chess::Pgn {
+
+struct Tag
+{
+    QString name;
+    QString value;
+};
+
+// A game as a diagram shows it: the position its main line reaches, with the marks of that
+// position.
+struct Game
+{
+    QList<Tag> tags;
+    Fen::Position start; // from the FEN tag, or the standard starting position
+    Fen::Position position; // after the main line
+    QStringList moves; // the main line, each move as SAN writes it
+    // The marks that the comments right after the last move of the main line give; for a game
+    // without moves, those before the first move.
+    Marks marks;
+    std::optional<Side> orientation; // the side the Orientation tag has the board seen from
+    QString openingComment; // the words of the comments before the first move
+
+    // The value of the tag of that name, or a null string.
+    QString tag(QLatin1String name) const;
+};
+
+struct Reading
+{
+    std::optional<Game> game; // none when the game cannot be read
+    QString problem; // why not, one line, when it is none
+    qsizetype end = 0; // where the game ends in the text: the next one may start there
+};
+
+// Reads the first game of the text, and only as far as it goes. The moves must be legal; a move
+// that is not, or cannot be read, a FEN tag that is no FEN, or a variant other than standard chess
+// is a problem that names where it is: "Move 12 for White, Nbd7: no knight can reach d7".
+Reading read(QStringView text);
+
+// Where the first game of the text is known to end: past its result, or where the next game's
+// tags start; -1 when the text ends before either, and more of it could still belong to the game.
+qsizetype firstGameEnd(QStringView text);
+
+// Whether the text starts as PGN does: with a tag, a comment, a move number or a move.
+bool looksLikePgn(QStringView text);
+
+// A diagram as a game without moves, for other programs: the seven tags of the standard's roster
+// with unknown values, SetUp and FEN with the whole position, Orientation when it is seen from
+// Black's side, a comment with the marks' commands when there are marks, and the result "*".
+QString write(const Fen::Position &position, const Marks &marks, Side orientation);
+
+} // namespace Chess::Pgn
+
+#endif // CHESS_PGN_H
