@@ -46,6 +46,9 @@ WINDOWS_PACKAGES := make cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-s
 # used, after the packages are there.
 WINDOWS_QT = $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/morvanta/qt-$(shell dpkg-query -W \
     -f='$${source:Upstream-Version}' qt6-base-dev | sed 's/+.*//')-x86_64-w64-mingw32
+# Qt's own source archives, for a Qt module whose Debian source package cannot be fetched; only
+# the archives listed in tools/qt-sources.sha256 are used.
+WINDOWS_QT_SOURCES ?= $(if $(wildcard ../shared/vendor),$(abspath ../shared/vendor))
 
 .PHONY: all deps test-deps fuzz-build fuzz test-fuzz windows-deps windows-qt windows package-windows test-windows configure build app run test asan-build test-asan check-memory bench install \
     package images docs clean format
@@ -134,7 +137,7 @@ windows-deps:
 	@tools/install-deps.sh $(WINDOWS_PACKAGES)
 
 windows-qt: windows-deps
-	@tools/build-qt-windows.sh "$(WINDOWS_QT)"
+	@tools/build-qt-windows.sh "$(WINDOWS_QT)" "$(WINDOWS_QT_SOURCES)"
 
 windows: windows-qt
 	@test -f build-windows/build.ninja || MORVANTA_WINDOWS_QT="$(WINDOWS_QT)" cmake --preset windows

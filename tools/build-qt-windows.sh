@@ -9,19 +9,27 @@
 # outside the tree, reused by every later build). Does nothing when PREFIX holds a finished build;
 # a build of the base module alone, from before the editor needed SVG, gains the SVG module.
 #
-# usage: tools/build-qt-windows.sh PREFIX
+# usage: tools/build-qt-windows.sh PREFIX [SOURCES]
+#
+# Where Debian's qt6-svg source package cannot be fetched, the SVG module is built from Qt's own
+# source archive of it, qtsvg-everywhere-src-VERSION.tar.xz at the host Qt's version, taken from
+# the folder SOURCES. An archive is used only when its SHA-256 is listed in qt-sources.sha256
+# beside this script, so that an archive that was swapped or damaged never reaches the build.
 #
 # Only what the editor and its tests use is built: Core, Gui, Widgets, Test, Svg; the windows and
 # offscreen platform plugins, the Windows styles; PNG, JPEG and BMP, from Qt's bundled libraries.
 #
 # PREFIX/source keeps what the Windows release owes its recipients: the source packages as
-# fetched (qt6-svg's in PREFIX/source/qt6-svg), this script and the toolchain file with the options it was built with, the summary of
+# fetched, or Qt's archive as used with its checksum (the SVG module's in PREFIX/source/qt6-svg),
+# this script and the toolchain file with the options it was built with, the summary of
 # the configuration, and which third-party code went into each DLL under which licence
 # (components.json, with the licence texts in licenses/).
 set -euo pipefail
 
-prefix=${1:?usage: $0 PREFIX}
+prefix=${1:?usage: $0 PREFIX [SOURCES]}
+sources=${2:-}
 here=$(cd "$(dirname "$0")/.." && pwd)
+checksums=$here/tools/qt-sources.sha256
 toolchain=$here/cmake/mingw-w64-x86_64.cmake
 
 if [ -f "$prefix/.complete" ] && [ ! -f "$prefix/source/components.json" ]; then
@@ -151,23 +159,63 @@ build_base() {
     rm -rf "$work"
 }
 
+# Unpacks Qt's own source archive of MODULE at VERSION from the folder of source archives into
+# DIR/src, once tools/check-qt-archive.sh has found its checksum in the list kept beside this
+# script, and keeps the archive with its checksum in PREFIX/source/qt6-svg.
+unpack_qt_archive() {
+    local module=$1 version=$2 dir=$3 archive
+    archive=$("$here/tools/check-qt-archive.sh" "$sources" "$module" "$version") || return 1
+    rm -rf "$dir/src"
+    mkdir -p "$dir/src"
+    tar -xJf "$archive" -C "$dir/src"
+    # The checksum names the archive; the module's own record of its version is checked too,
+    # for a list that someone extended by hand.
+    if ! grep -q "QT_REPO_MODULE_VERSION \"$version\"" "$dir/src/$module-everywhere-src-$version/.cmake.conf"; then
+        echo "Refusing $archive: it does not hold Qt's $module at version $version." >&2
+        return 1
+    fi
+    echo "Building from $archive, whose SHA-256 is listed in $checksums."
+    mkdir -p "$prefix/source/qt6-svg"
+    cp "$archive" "$prefix/source/qt6-svg/"
+    (cd "$(dirname "$archive")" && sha256sum "$(basename "$archive")") \
+        >"$prefix/source/qt6-svg/$(basename "$archive").sha256"
+}
+
 # The SVG module, built against the base module in PREFIX: the SVG writer and reader that export
 # uses. Its source is kept apart from the base module's, in PREFIX/source/qt6-svg.
 build_svg() {
-    local version
+    local version qt_version source_dir
     version=$(dpkg-query -W -f='${Version}' qt6-svg-dev)
+    qt_version=$(dpkg-query -W -f='${source:Upstream-Version}' qt6-base-dev)
+    qt_version=${qt_version%%+*}
     echo "Building Qt SVG ${version%%-*} for Windows into $prefix."
-    rm -rf "$svg_work"
-    if ! fetch_source qt6-svg "$version" "$svg_work"; then
+    rm -rf "$svg_work" "$prefix/source/qt6-svg"
+    if fetch_source qt6-svg "$version" "$svg_work"; then
+        keep_source "$svg_work" "$prefix/source/qt6-svg"
+        source_dir=$(source_dir_of qt6-svg "$svg_work")
+    else
         echo "Debian's qt6-svg source package ($version) could not be fetched from the machine's" \
-            "package sources; the Windows build needs Qt's SVG module built from it." >&2
-        exit 1
+            "package sources." >&2
+        if [ -z "$sources" ] || [ ! -d "$sources" ]; then
+            echo "No folder of source archives was given (make WINDOWS_QT_SOURCES=FOLDER)." >&2
+        fi
+        if [ -z "$sources" ] || [ ! -d "$sources" ] || ! unpack_qt_archive qtsvg "$qt_version" "$svg_work"; then
+            echo "The Windows build needs Qt's SVG module. Either make Debian's qt6-svg source" \
+                "package reachable from the machine's package sources (a deb-src mirror that holds" \
+                "it), or put Qt's qtsvg-everywhere-src-$qt_version.tar.xz, as listed in" \
+                "$checksums, into the folder WINDOWS_QT_SOURCES names (${sources:-none given})." >&2
+            exit 1
+        fi
+        source_dir=$svg_work/src/qtsvg-everywhere-src-$qt_version
     fi
-    keep_source "$svg_work" "$prefix/source/qt6-svg"
-    cmake -G Ninja -S "$(source_dir_of qt6-svg "$svg_work")" -B "$svg_work/build" "${cross_options[@]}" \
+    # This script, as it built the module, goes with the source.
+    cp "$0" "$here/tools/check-qt-archive.sh" "$checksums" "$prefix/source/"
+    cmake -G Ninja -S "$source_dir" -B "$svg_work/build" "${cross_options[@]}" \
         -DCMAKE_PREFIX_PATH="$prefix"
     cp "$svg_work/build/config.summary" "$prefix/source/qt6-svg/" 2>/dev/null || true
-    build_and_install "$svg_work" qt6-svg
+    cmake --build "$svg_work/build" --parallel "$jobs"
+    cmake --install "$svg_work/build"
+    python3 "$here/tools/qt-components.py" "$svg_work/build" "$source_dir" "$prefix/source/components.json"
     touch "$prefix/.complete-svg"
     rm -rf "$svg_work"
 }
