@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 
 #include "board.h"
 
@@ -59,7 +60,7 @@ bool BoardGestures::eventFilter(QObject *watched, QEvent *event)
             return cancelPieceDrag();
         return false;
     }
-    if (pieceDragEvent(event) || paletteDropEvent(event))
+    if (pieceDragEvent(event) || paletteDropEvent(event) || gameDropEvent(event))
         return true;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -200,14 +201,12 @@ bool BoardGestures::paletteDropEvent(QEvent *event)
     default:
         return false;
     }
-    // The board takes the palette's pieces and nothing else, over a square.
+    // The board takes the palette's pieces over a square.
     auto *drop = static_cast<QDropEvent *>(event);
     const std::optional<quint32> type = pieceTypeOf(drop->mimeData());
+    if (!type)
+        return false;
     const std::optional<quint32> square = squareAt(drop->position().toPoint());
-    if (!type) {
-        drop->ignore();
-        return true;
-    }
     // Entering beside the board is taken, so that the moves over the board come.
     if (square || event->type() == QEvent::DragEnter)
         drop->acceptProposedAction();
@@ -215,5 +214,42 @@ bool BoardGestures::paletteDropEvent(QEvent *event)
         drop->ignore();
     if (event->type() == QEvent::Drop && square)
         emit palettePieceDropped(*square, *type);
+    return true;
+}
+
+bool BoardGestures::gameDropEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        break;
+    default:
+        return false;
+    }
+    // Anywhere on the view: the first local file dropped, or else the text; nothing else.
+    auto *drop = static_cast<QDropEvent *>(event);
+    const QMimeData *data = drop->mimeData();
+    QString fileName;
+    if (data->hasUrls()) {
+        const QList<QUrl> urls = data->urls();
+        for (const QUrl &url : urls) {
+            if (url.isLocalFile()) {
+                fileName = url.toLocalFile();
+                break;
+            }
+        }
+    }
+    if (fileName.isEmpty() && !data->hasText()) {
+        drop->ignore();
+        return true;
+    }
+    drop->acceptProposedAction();
+    if (event->type() != QEvent::Drop)
+        return true;
+    if (!fileName.isEmpty())
+        emit fileDropped(fileName);
+    else
+        emit textDropped(data->text());
     return true;
 }

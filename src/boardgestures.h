@@ -63,6 +63,9 @@ signals:
     void pieceDragCancelled(quint32 from);
     // A palette entry's piece let go over a square.
     void palettePieceDropped(quint32 square, quint32 pieceType);
+    // Text, or a local file, let go anywhere on the view: a game or a position to show.
+    void textDropped(const QString &text);
+    void fileDropped(const QString &fileName);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -74,6 +77,7 @@ private:
     bool release(QMouseEvent *event);
     bool pieceDragEvent(QEvent *event);
     bool paletteDropEvent(QEvent *event);
+    bool gameDropEvent(QEvent *event);
     bool cancelPieceDrag();
 
     QGraphicsView *view;

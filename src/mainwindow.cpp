@@ -63,6 +63,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     auto *gestures = new BoardGestures(graphicsView);
     setUpMarks(gestures);
     setUpDragging(gestures);
+    setUpGameDrops(gestures);
 
     actNewBoard();
 

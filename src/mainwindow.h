@@ -26,6 +26,8 @@
 //   mainwindow_export.cpp      Export Diagram: the board as SVG, PDF or PNG at any size
 //   mainwindow_drag.cpp        pieces dragged to other squares, off the board, and from the
 //                              palette
+//   mainwindow_games.cpp       the diagram copied as PGN; games and positions shown from text
+//                              and files, pasted, dropped or opened
 
 #include <QDir>
 #include <QGraphicsPolygonItem>
@@ -42,6 +44,9 @@
 #include "marks.h"
 #include "ui_mainwindow.h"
 
+namespace Chess {
+struct Entry;
+}
 class BoardGestures;
 class ChessBoardScene;
 class LiftedPieceItem;
@@ -85,6 +90,7 @@ public slots:
     void deleteSelected();
     void actCopyPicture();
     void actCopyPosition();
+    void actCopyPositionAsPgn();
     void actPastePosition();
     void actFlipBoard();
     void actWhiteToMove();
@@ -94,6 +100,13 @@ public slots:
     void actExportDiagram();
 
 public:
+    // Shows the first game or position of a .pgn, .fen or .epd file, as a paste would; says why
+    // not in a message box when it cannot.
+    bool openFile(const QString &fileName);
+
+    // The type under which chess programs exchange PGN.
+    static inline const QString PgnMimeType = QStringLiteral("application/x-chess-pgn");
+
     // For the board's menu, which shows them checked.
     Side sideToMove() const { return positionFields.sideToMove; }
     bool showsSideToMove() const { return showSideToMove; }
@@ -138,6 +151,14 @@ private:
     void setSideToMove(Side side);
     void positionEdited();
     void placeSideToMoveMarker();
+    // Where text to show a diagram from came from, for what a message about it says.
+    enum class TextSource { Clipboard, Drop };
+    bool showText(const QString &text, TextSource source);
+    static QString shortened(const QString &text);
+    void setUpDiagram(const Chess::Entry &entry);
+    void setUpGameDrops(BoardGestures *gestures);
+    // The marks, with the one-step markers as green arrows.
+    Marks marksWithMarkers() const;
 
     // The tests read the window's records through this one friend.
     friend class MainWindowInspector;

@@ -41,7 +41,7 @@ struct BoardCommand
 bool textToPaste(const MainWindow &)
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasText();
+    return data && (data->hasText() || data->hasFormat(MainWindow::PgnMimeType));
 }
 
 // In the order of the board's context menu.
@@ -57,6 +57,10 @@ const QList<BoardCommand> &boardCommands()
         {QT_TRANSLATE_NOOP("MainWindow", "Copy Position as FEN"),
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
          &MainWindow::actCopyPosition,
+         false},
+        {QT_TRANSLATE_NOOP("MainWindow", "Copy Position as PGN"),
+         {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)},
+         &MainWindow::actCopyPositionAsPgn,
          false},
         {QT_TRANSLATE_NOOP("MainWindow", "Paste Position"),
          QKeySequence::keyBindings(QKeySequence::Paste), &MainWindow::actPastePosition, false,

@@ -21,7 +21,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 desktop="$prefix/share/applications/$app_id.desktop"
 [ -f "$desktop" ] || fail "no desktop entry $app_id.desktop"
 desktop-file-validate "$desktop" || fail "the desktop entry does not validate"
-grep -qx 'Exec=morvanta' "$desktop" || fail "the desktop entry does not start morvanta"
+grep -qx 'Exec=morvanta %f' "$desktop" || fail "the desktop entry does not start morvanta with the file opened"
+grep -qx 'MimeType=application/x-chess-pgn;' "$desktop" || fail "the desktop entry does not open PGN files"
 grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry does not name the icon $app_id"
 
 metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"

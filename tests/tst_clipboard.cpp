@@ -357,7 +357,7 @@ void TestClipboard::contextMenu()
     const QPoint at = w->graphicsView->mapFromScene(tileCentre(5, 5));
 
     // A right click does to the selection what it did before the menu: the scene clears it.
-    // Then the menu lists the clipboard's three commands and Export Diagram with their keys; with
+    // Then the menu lists the clipboard's four commands and Export Diagram with their keys; with
     // no text to paste, Paste Position is disabled.
     QStringList texts, keys;
     QList<bool> enabled;
@@ -379,20 +379,21 @@ void TestClipboard::contextMenu()
     QCOMPARE(
         texts,
         (QStringList {QStringLiteral("Copy Picture"), QStringLiteral("Export Diagram..."),
-                      QStringLiteral("Copy Position as FEN"), QStringLiteral("Paste Position"),
+                      QStringLiteral("Copy Position as FEN"),
+                      QStringLiteral("Copy Position as PGN"), QStringLiteral("Paste Position"),
                       QString(), QStringLiteral("White to Move"), QStringLiteral("Black to Move"),
                       QStringLiteral("Show Side to Move"), QString(), QStringLiteral("Mark Square"),
                       QStringLiteral("Clear Marks"), QString(), QStringLiteral("Flip Board")}));
     QCOMPARE(
         keys,
         (QStringList {QKeySequence(QKeySequence::Copy).toString(), QStringLiteral("Ctrl+E"),
-                      QStringLiteral("Ctrl+Shift+C"), QKeySequence(QKeySequence::Paste).toString(),
-                      QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-                      QString(), QStringLiteral("F")}));
+                      QStringLiteral("Ctrl+Shift+C"), QStringLiteral("Ctrl+Alt+C"),
+                      QKeySequence(QKeySequence::Paste).toString(), QString(), QString(), QString(),
+                      QString(), QString(), QString(), QString(), QString(), QStringLiteral("F")}));
     // Nothing to paste and no marks to clear.
     QCOMPARE(enabled,
-             (QList<bool> {true, true, true, false, true, true, true, true, true, true, false, true,
-                           true}));
+             (QList<bool> {true, true, true, true, false, true, true, true, true, true, true, false,
+                           true, true}));
 
     // Each entry does what its keys do.
     placePiece(*w, 0, 7, 11);
@@ -409,8 +410,11 @@ void TestClipboard::contextMenu()
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("8/8/8/8/8/8/8/P7 w - - 0 1"));
     choose(0);
     QCOMPARE(rgb(QGuiApplication::clipboard()->image()), rgb(w->graphicsView->grab().toImage()));
-    setClipboard(textData(QStringLiteral("8/8/8/8/8/8/8/7q")));
     choose(3);
+    QVERIFY(QGuiApplication::clipboard()->text().contains(
+        QStringLiteral("[FEN \"8/8/8/8/8/8/8/P7 w - - 0 1\"]")));
+    setClipboard(textData(QStringLiteral("8/8/8/8/8/8/8/7q")));
+    choose(4);
     QList<int> expected(Board::TileCount, -1);
     expected[63] = 1;
     QCOMPARE(shownPieces(*w), expected);

@@ -525,11 +525,12 @@ void TestDrag::fromPalette()
     QVERIFY(!dropFromPalette(*w, 7, w->graphicsView->mapFromScene(QPointF(-15, 200))));
     QCOMPARE(pieces(*w), before);
     QCOMPARE(lines.take(), QStringList());
-    // Data of another kind is not taken.
+    // Data of another kind is not taken as a piece: a picture not at all (text is a game or a
+    // position to show, which the games' suite drops).
     QWidget *viewport = w->graphicsView->viewport();
-    QMimeData text;
-    text.setText("7");
-    QDragEnterEvent enter(over(*w, square("d5")), Qt::CopyAction, &text, Qt::LeftButton,
+    QMimeData picture;
+    picture.setData(QStringLiteral("image/png"), QByteArray("7"));
+    QDragEnterEvent enter(over(*w, square("d5")), Qt::CopyAction, &picture, Qt::LeftButton,
                           Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
     QVERIFY(!enter.isAccepted());

@@ -540,6 +540,10 @@ void TestPgn::pastedText_data()
     QTest::newRow("a bad FEN stays a FEN's problem")
         << QStringLiteral("rnbqkbnr/pppppppp/8/8 w KQkq - 0 1") << Kind::Fen << QString();
     QTest::newRow("words") << QStringLiteral("Hello, world") << Kind::Fen << QString();
+    QTest::newRow("many words") << QStringLiteral("these are many words but not a position at all")
+                                << Kind::Fen << QString();
+    QTest::newRow("bad EPD") << QStringLiteral("8/8/8/8/8/8/8/K6k x - - bm Kb2;") << Kind::Epd
+                             << QString();
     QTest::newRow("bad PGN") << QStringLiteral("[Event \"?\"]\n\n1. e5 *") << Kind::Pgn
                              << QString();
 }

@@ -20,8 +20,8 @@ using Chess::Entries::Reading;
 
 QString tr(const char *text) { return QCoreApplication::translate("Entries", text); }
 
-// The fields of a FEN; a line with more is read as EPD.
-constexpr qsizetype fenFields = 6;
+// The fields of a position in EPD, the first four of a FEN.
+constexpr qsizetype epdFields = 4;
 
 // The main line with its move numbers, as PGN writes it: "1. e4 e5 2. Nf3", "12... Qxe5 13. Rd1".
 QString mainLine(const Pgn::Game &game)
@@ -64,7 +64,12 @@ Reading fromLine(QStringView line)
     const Epd::Reading epd = Epd::read(line);
     if (!epd.line) {
         // The problem of the reading the line is nearest to.
-        const bool operations = line.split(u' ', Qt::SkipEmptyParts).size() > fenFields;
+        // EPD's operations start where a FEN has its counters.
+        const QList<QStringView> words = line.split(u' ', Qt::SkipEmptyParts);
+        bool counter = false;
+        if (words.size() > epdFields)
+            (void)words.at(epdFields).toUInt(&counter);
+        const bool operations = words.size() > epdFields && !counter;
         return {std::nullopt,
                 operations ? epd.problem : fen.problem,
                 operations ? Reading::Kind::Epd : Reading::Kind::Fen,
@@ -159,7 +164,13 @@ Reading readText(QStringView text)
         return {Entry {*fen.position, {}, {}, {}, {}}, {}, Reading::Kind::Fen, {}};
     const QStringView trimmed = text.trimmed();
     if (!trimmed.contains(u'\n') && !trimmed.contains(u'\r')) {
-        if (Reading line = fromLine(trimmed); line.entry)
+        // A placement with operations after it is EPD, and its problem is EPD's; other text
+        // keeps a FEN's problem.
+        constexpr qsizetype ranks = 8;
+        const Reading line = fromLine(trimmed);
+        if (line.entry ||
+            (line.kind == Reading::Kind::Epd &&
+             trimmed.left(trimmed.indexOf(u' ')).count(u'/') == ranks - 1))
             return line;
     }
     if (Pgn::looksLikePgn(text))
