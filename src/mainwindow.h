@@ -104,6 +104,11 @@ public:
     // not in a message box when it cannot.
     bool openFile(const QString &fileName);
 
+    // The diagram of a game or a position as the window draws it, for the command line: shown as
+    // a paste shows it, seen from `side` unless it has a side of its own, with the side-to-move
+    // disc when `mover`.
+    Diagram diagramOf(const Chess::Entry &entry, Side side, bool mover);
+
     // The type under which chess programs exchange PGN.
     static inline const QString PgnMimeType = QStringLiteral("application/x-chess-pgn");
 

@@ -158,3 +158,14 @@ bool MainWindow::openFile(const QString &fileName)
     box.exec();
     return false;
 }
+
+Diagram MainWindow::diagramOf(const Chess::Entry &entry, Side side, bool mover)
+{
+    Chess::Entry seen = entry;
+    if (!seen.orientation)
+        seen.orientation = side;
+    setUpDiagram(seen);
+    if (showSideToMove != mover)
+        actShowSideToMove();
+    return diagram();
+}

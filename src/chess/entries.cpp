@@ -16,6 +16,7 @@ namespace {
 
 using namespace Chess;
 using Chess::Entries::Format;
+using Chess::Entries::GamePosition;
 using Chess::Entries::Reading;
 
 QString tr(const char *text) { return QCoreApplication::translate("Entries", text); }
@@ -42,12 +43,14 @@ QString mainLine(const Pgn::Game &game)
     return words.join(u' ');
 }
 
-Reading fromGame(const Pgn::Reading &reading)
+Reading fromGame(const Pgn::Reading &reading, GamePosition shown = GamePosition::End)
 {
     if (!reading.game)
         return {std::nullopt, reading.problem, Reading::Kind::Pgn, {}};
     const Pgn::Game &game = *reading.game;
-    Entry entry {game.position, game.marks, game.orientation, game.openingComment, mainLine(game)};
+    const bool start = shown == GamePosition::Start;
+    Entry entry {start ? game.start : game.position, start ? game.openingMarks : game.marks,
+                 game.orientation, game.openingComment, mainLine(game)};
     if (entry.caption.isEmpty()) {
         const QString event = game.tag(QLatin1String("Event")).simplified();
         if (event != u"?")
@@ -178,7 +181,8 @@ Reading readText(QStringView text)
     return {std::nullopt, fen.problem, Reading::Kind::Fen, {}};
 }
 
-std::optional<QList<Reading>> readAll(QStringView text, Format format, qsizetype limit)
+std::optional<QList<Reading>> readAll(QStringView text, Format format, qsizetype limit,
+                                      GamePosition shown)
 {
     format = detected(text, format);
     const QList<Piece> pieces = split(text, format, limit);
@@ -187,7 +191,7 @@ std::optional<QList<Reading>> readAll(QStringView text, Format format, qsizetype
     QList<Reading> readings;
     for (const Piece &piece : pieces) {
         Reading reading =
-            format == Format::Pgn ? fromGame(Pgn::read(piece.text)) : fromLine(piece.text);
+            format == Format::Pgn ? fromGame(Pgn::read(piece.text), shown) : fromLine(piece.text);
         reading.where = piece.where;
         readings << reading;
     }

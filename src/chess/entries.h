@@ -34,6 +34,11 @@ namespace Entries {
 // text itself.
 enum class Format { Detect, Pgn, Lines };
 
+// Which position of a game an entry shows: where its main line ends, as a paste shows it; or
+// where it starts, with the marks before its first move, as a worksheet of puzzles shows it,
+// whose solution the main line is.
+enum class GamePosition { End, Start };
+
 // The format a file's name gives: .pgn for PGN, .fen and .epd for lines, Detect for any other.
 Format formatOf(const QString &fileName);
 
@@ -55,7 +60,8 @@ Reading readText(QStringView text);
 // Every entry of the text, in order, each read or with its problem; blank lines and lines
 // starting with # hold none. Nothing when it holds more than `limit` entries: they are counted
 // before any is read, so that an input of too many is refused at once.
-std::optional<QList<Reading>> readAll(QStringView text, Format format, qsizetype limit);
+std::optional<QList<Reading>> readAll(QStringView text, Format format, qsizetype limit,
+                                      GamePosition shown = GamePosition::End);
 
 // The first entry of a file, reading the file only as far as that entry goes; "-" reads standard
 // input. The problem names the file's own fault when it cannot be read.

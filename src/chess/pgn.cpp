@@ -361,7 +361,11 @@ Reading read(QStringView text)
         return {std::nullopt, problem, end};
 
     game.position = position->fen();
-    for (const QStringView comment : game.moves.isEmpty() ? openingComments : lastComments)
+    for (const QStringView comment : openingComments)
+        MarkCommands::read(comment, game.openingMarks);
+    if (game.moves.isEmpty())
+        game.marks = game.openingMarks;
+    for (const QStringView comment : lastComments)
         MarkCommands::read(comment, game.marks);
     QStringList words;
     for (const QStringView comment : openingComments) {

@@ -36,6 +36,7 @@ struct Game
     // The marks that the comments right after the last move of the main line give; for a game
     // without moves, those before the first move.
     Marks marks;
+    Marks openingMarks; // those of the comments before the first move
     std::optional<Side> orientation; // the side the Orientation tag has the board seen from
     QString openingComment; // the words of the comments before the first move
 

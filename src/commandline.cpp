@@ -1,0 +1,330 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "commandline.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "chess/entries.h"
+#include "chess/textfile.h"
+#include "diagramexport.h"
+#include "mainwindow.h"
+#include "screenshot.h"
+#include "worksheet.h"
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("CommandLine", text); }
+
+// More positions than this in a worksheet's input are refused, not slowly drawn.
+constexpr qsizetype MaximumPositions = 10000;
+
+// The options that mean a run without the window.
+constexpr const char *windowlessOptions[] = {"--export", "--worksheet", "--help",    "--help-all",
+                                             "-h",       "-?",          "--version", "-v"};
+
+QTextStream &errors()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+// A message about the input or the output, on standard error.
+void complain(const QString &message) { errors() << message << Qt::endl; }
+
+int usageError(const QString &message)
+{
+    errors() << QCoreApplication::applicationName() << ": " << message << Qt::endl
+             << tr("Try '%1 --help' for more information.").arg(QCoreApplication::applicationName())
+             << Qt::endl;
+    return CommandLine::UsageError;
+}
+
+// A number option's value within its range, or nullopt.
+std::optional<int> numberIn(const QString &text, int lowest, int highest)
+{
+    bool number = false;
+    const int value = text.toInt(&number);
+    if (!number || value < lowest || value > highest)
+        return std::nullopt;
+    return value;
+}
+
+// Debug lines are the window's own; a run without the window keeps its output to its messages.
+void quietDebugOutput()
+{
+    static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                previous(type, context, text);
+        });
+}
+
+// Where the input is named in a message: "-" is standard input.
+QString inputName(const QString &input)
+{
+    return input == u"-" ? tr("standard input") : QDir::toNativeSeparators(input);
+}
+
+struct Run
+{
+    QString input;
+    QString output;
+    Side side = Side::White;
+    bool mover = false;
+};
+
+int exportDiagram(const Run &run, DiagramExport::Format format, int width)
+{
+    // A file of that name, standard input, or else the text itself: a FEN.
+    Chess::Entries::Reading reading;
+    if (run.input == u"-" || QFileInfo::exists(run.input)) {
+        reading = Chess::Entries::readFirst(run.input);
+    } else {
+        reading = Chess::Entries::readText(run.input);
+        if (!reading.entry) {
+            complain(
+                tr("\"%1\" is neither a file nor a position: %2.").arg(run.input, reading.problem));
+            return CommandLine::BadInput;
+        }
+    }
+    if (!reading.entry) {
+        const QString where =
+            reading.where.isEmpty() ? QString() : reading.where + QStringLiteral(": ");
+        complain(tr("%1: %2%3.").arg(inputName(run.input), where, reading.problem));
+        return CommandLine::BadInput;
+    }
+    MainWindow window;
+    Diagram diagram = window.diagramOf(*reading.entry, run.side, run.mover);
+    if (!DiagramExport::write(diagram, {run.output, format}, width)) {
+        complain(tr("%1 cannot be written.").arg(QDir::toNativeSeparators(run.output)));
+        return CommandLine::BadInput;
+    }
+    return CommandLine::Written;
+}
+
+int writeWorksheet(const Run &run, const Worksheet::Options &options, bool moverAtBottom)
+{
+    TextFile file(run.input);
+    if (!file.open() || !file.readAll()) {
+        complain(tr("%1 cannot be read: %2.").arg(inputName(run.input), file.errorString()));
+        return CommandLine::BadInput;
+    }
+    const std::optional<QList<Chess::Entries::Reading>> readings =
+        Chess::Entries::readAll(file.text(), Chess::Entries::formatOf(run.input), MaximumPositions,
+                                Chess::Entries::GamePosition::Start);
+    if (!readings) {
+        QLocale numbers = QLocale::c();
+        numbers.setNumberOptions(QLocale::DefaultNumberOptions);
+        complain(tr("%1 holds more than %2 positions; a worksheet takes at most %2.")
+                     .arg(inputName(run.input), numbers.toString(MaximumPositions)));
+        return CommandLine::BadInput;
+    }
+    bool bad = false;
+    for (const Chess::Entries::Reading &reading : *readings) {
+        if (!reading.entry) {
+            complain(tr("%1: %2: %3.").arg(inputName(run.input), reading.where, reading.problem));
+            bad = true;
+        }
+    }
+    if (bad)
+        return CommandLine::BadInput;
+    if (readings->isEmpty()) {
+        complain(tr("%1 holds no position.").arg(inputName(run.input)));
+        return CommandLine::BadInput;
+    }
+
+    MainWindow window;
+    QList<Worksheet::Item> items;
+    for (const Chess::Entries::Reading &reading : *readings) {
+        const Chess::Entry &entry = *reading.entry;
+        const Side mover = entry.position.fields.sideToMove;
+        const Side side = moverAtBottom ? mover : Side::White;
+        const auto draw = [&window, entry, side](QPainter *painter, const QRectF &target) {
+            window.diagramOf(entry, side, true).render(painter, target);
+        };
+        const QRectF bounds = window.diagramOf(entry, side, true).bounds();
+        items << Worksheet::Item {draw, bounds.width() / bounds.height(), entry.caption,
+                                  mover == Side::White, entry.solution};
+    }
+    const bool written = Screenshot::writeSafely(
+        run.output, [&](QIODevice *device) { return Worksheet::write(device, items, options); });
+    if (!written) {
+        complain(tr("%1 cannot be written.").arg(QDir::toNativeSeparators(run.output)));
+        return CommandLine::BadInput;
+    }
+    return CommandLine::Written;
+}
+
+} // namespace
+
+namespace CommandLine {
+
+bool runsWithoutWindow(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--")
+            return false;
+        for (const char *option : windowlessOptions) {
+            if (argument == option || argument.startsWith(QByteArray(option) + '='))
+                return true;
+        }
+    }
+    return false;
+}
+
+int run(QString *fileToOpen)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        tr("Morvanta, an editor for chess diagrams. Without options, it opens its window, with the "
+           "first game or position of FILE if given."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption exportOption(
+        QStringLiteral("export"),
+        tr("Write the diagram of INPUT to OUTPUT, an .svg, .pdf or .png file, "
+           "without the window."),
+        QStringLiteral("OUTPUT"));
+    const QCommandLineOption worksheetOption(
+        QStringLiteral("worksheet"),
+        tr("Write every position of INPUT as numbered diagrams on the "
+           "pages of OUTPUT, a PDF."),
+        QStringLiteral("OUTPUT"));
+    const QCommandLineOption widthOption(
+        QStringLiteral("width"),
+        tr("The width of a PNG, in pixels (default %1).").arg(DiagramExport::DefaultWidth),
+        QStringLiteral("N"));
+    const QCommandLineOption flipOption(
+        QStringLiteral("flip"), tr("See the board from Black's side, unless the input says."));
+    const QCommandLineOption moverOption(QStringLiteral("mover"),
+                                         tr("Show the side-to-move disc."));
+    const QCommandLineOption columnsOption(QStringLiteral("columns"),
+                                           tr("Diagrams across a worksheet's page (default 2)."),
+                                           QStringLiteral("C"));
+    const QCommandLineOption rowsOption(QStringLiteral("rows"),
+                                        tr("Diagrams down a worksheet's page (default 3)."),
+                                        QStringLiteral("R"));
+    const QCommandLineOption paperOption(QStringLiteral("paper"),
+                                         tr("A worksheet's paper: A4 (default) or Letter."),
+                                         QStringLiteral("A4|Letter"));
+    const QCommandLineOption titleOption(QStringLiteral("title"),
+                                         tr("A title at the top of a worksheet's first page."),
+                                         QStringLiteral("TEXT"));
+    const QCommandLineOption moverAtBottomOption(
+        QStringLiteral("mover-at-bottom"),
+        tr("On a worksheet, see each board from the side to move, unless the input says."));
+    const QCommandLineOption solutionsOption(
+        QStringLiteral("solutions"), tr("End a worksheet with pages of each position's solution."));
+    const QList<QCommandLineOption> exportOptions = {widthOption, flipOption, moverOption};
+    const QList<QCommandLineOption> worksheetOptions = {
+        columnsOption, rowsOption, paperOption, titleOption, moverAtBottomOption, solutionsOption};
+    parser.addOption(exportOption);
+    parser.addOption(worksheetOption);
+    parser.addOptions(exportOptions);
+    parser.addOptions(worksheetOptions);
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 tr("The window: a .pgn, .fen or .epd file to show."),
+                                 QStringLiteral("[FILE]"));
+    parser.addPositionalArgument(
+        QStringLiteral("INPUT"),
+        tr("--export: a FEN, or a .pgn, .fen or .epd file, or - for standard "
+           "input; its first game or position. --worksheet: a file of games "
+           "or positions, or -."),
+        QStringLiteral("| INPUT"));
+
+    if (!parser.parse(QCoreApplication::arguments()))
+        return usageError(parser.errorText());
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(Written);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+
+    const bool exporting = parser.isSet(exportOption);
+    const bool worksheet = parser.isSet(worksheetOption);
+    const QStringList positional = parser.positionalArguments();
+    if (exporting && worksheet)
+        return usageError(tr("--export and --worksheet cannot be used together."));
+    for (const QCommandLineOption &option : exporting ? worksheetOptions : exportOptions) {
+        if ((exporting || worksheet) && parser.isSet(option))
+            return usageError(
+                tr("--%1 is not an option of --%2.")
+                    .arg(option.names().first(),
+                         exporting ? QStringLiteral("export") : QStringLiteral("worksheet")));
+    }
+    if (!exporting && !worksheet) {
+        for (const QCommandLineOption &option : exportOptions + worksheetOptions) {
+            if (parser.isSet(option))
+                return usageError(
+                    tr("--%1 needs --export or --worksheet.").arg(option.names().first()));
+        }
+        if (positional.size() > 1)
+            return usageError(tr("Only one file can be opened."));
+        if (!positional.isEmpty())
+            *fileToOpen = positional.first();
+        return -1;
+    }
+    if (positional.size() != 1)
+        return usageError(positional.isEmpty() ? tr("INPUT is missing.")
+                                               : tr("Only one INPUT can be given."));
+
+    quietDebugOutput();
+    Run run {positional.first(), parser.value(exporting ? exportOption : worksheetOption)};
+    if (exporting) {
+        const QString suffix = QFileInfo(run.output).suffix().toLower();
+        DiagramExport::Format format;
+        if (suffix == u"svg")
+            format = DiagramExport::Format::Svg;
+        else if (suffix == u"pdf")
+            format = DiagramExport::Format::Pdf;
+        else if (suffix == u"png")
+            format = DiagramExport::Format::Png;
+        else
+            return usageError(tr("OUTPUT must end in .svg, .pdf or .png."));
+        int width = DiagramExport::DefaultWidth;
+        if (parser.isSet(widthOption)) {
+            const std::optional<int> given =
+                numberIn(parser.value(widthOption), DiagramExport::MinimumWidth,
+                         DiagramExport::MaximumWidth);
+            if (!given)
+                return usageError(tr("--width takes a number from %1 to %2.")
+                                      .arg(DiagramExport::MinimumWidth)
+                                      .arg(DiagramExport::MaximumWidth));
+            width = *given;
+        }
+        run.side = parser.isSet(flipOption) ? Side::Black : Side::White;
+        run.mover = parser.isSet(moverOption);
+        return exportDiagram(run, format, width);
+    }
+
+    if (QFileInfo(run.output).suffix().toLower() != u"pdf")
+        return usageError(tr("OUTPUT must end in .pdf."));
+    Worksheet::Options options;
+    const std::optional<int> columns =
+        numberIn(parser.value(columnsOption), 1, Worksheet::MaximumColumns);
+    const std::optional<int> rows = numberIn(parser.value(rowsOption), 1, Worksheet::MaximumRows);
+    if (parser.isSet(columnsOption) && !columns)
+        return usageError(
+            tr("--columns takes a number from 1 to %1.").arg(Worksheet::MaximumColumns));
+    if (parser.isSet(rowsOption) && !rows)
+        return usageError(tr("--rows takes a number from 1 to %1.").arg(Worksheet::MaximumRows));
+    options.columns = columns.value_or(options.columns);
+    options.rows = rows.value_or(options.rows);
+    const QString paper = parser.value(paperOption).toLower();
+    if (paper == u"letter")
+        options.paper = QPageSize::Letter;
+    else if (parser.isSet(paperOption) && paper != u"a4")
+        return usageError(tr("--paper is A4 or Letter."));
+    options.title = parser.value(titleOption);
+    options.solutions = parser.isSet(solutionsOption);
+    return writeWorksheet(run, options, parser.isSet(moverAtBottomOption));
+}
+
+} // namespace CommandLine

@@ -1,0 +1,228 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "worksheet.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QtMath>
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("Worksheet", text); }
+
+// The PDF's units: ten to the point, so that text and lines are placed finely.
+constexpr int Resolution = 720;
+constexpr qreal PointsPerInch = 72;
+
+// A font of a size in points: in the painter's units, which are points.
+QFont fontOf(qreal pointSize, bool bold = false)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(qRound(pointSize));
+    font.setBold(bold);
+    return font;
+}
+
+// The rectangle of `aspect` as large as fits in `box`, in its middle.
+QRectF fitted(const QRectF &box, qreal aspect)
+{
+    QSizeF size(box.width(), box.width() / aspect);
+    if (size.height() > box.height())
+        size = QSizeF(box.height() * aspect, box.height());
+    return QRectF(box.center() - QPointF(size.width(), size.height()) / 2, size);
+}
+
+// The solutions, one paragraph each, placed onto as many pages as they need: the page and the
+// rectangle of each.
+struct Placed
+{
+    int page;
+    QRectF rect;
+};
+
+QList<Placed> placeSolutions(const QStringList &paragraphs, const QRectF &area,
+                             const QFontMetricsF &metrics)
+{
+    QList<Placed> placed;
+    int page = 0;
+    qreal y = area.top();
+    for (const QString &paragraph : paragraphs) {
+        const qreal height =
+            metrics.boundingRect(QRectF(0, 0, area.width(), 1e6), Qt::TextWordWrap, paragraph)
+                .height();
+        if (y + height > area.bottom() && y > area.top()) {
+            ++page;
+            y = area.top();
+        }
+        placed << Placed {page, QRectF(area.left(), y, area.width(), height)};
+        y += height + Worksheet::SolutionLineSpacing;
+    }
+    return placed;
+}
+
+} // namespace
+
+namespace Worksheet {
+
+namespace {
+
+// The caption on one line of `width`: a long caption's words are shortened, never the number or
+// the side to move.
+QString fittedCaption(int number, const Item &item, const QFontMetricsF &metrics, qreal width)
+{
+    const QString whole = captionText(number, item.caption, item.whiteToMove);
+    if (metrics.horizontalAdvance(whole) <= width)
+        return whole;
+    const QString ellipsis(u'…');
+    const qreal room = width -
+        metrics.horizontalAdvance(captionText(number, ellipsis, item.whiteToMove)) +
+        metrics.horizontalAdvance(ellipsis);
+    return captionText(number, metrics.elidedText(item.caption.simplified(), Qt::ElideRight, room),
+                       item.whiteToMove);
+}
+
+} // namespace
+
+Layout::Layout(const Options &options, qreal diagramAspect)
+    : page(QPageSize(options.paper).size(QPageSize::Point)), columns(options.columns),
+      rows(options.rows), titled(!options.title.isEmpty())
+{
+    const qreal top = Margin + (titled ? TitleHeight : 0);
+    grid =
+        QRectF(Margin, top, page.width() - 2 * Margin, page.height() - Margin - FooterHeight - top);
+    // As large as the grid allows across and down, with at least the smallest gutter between
+    // neighbours and half of it at the sides.
+    const qreal widest = grid.width() / columns - MinimumGutter;
+    const qreal highest = grid.height() / rows - MinimumGutter - CaptionHeight;
+    diagram = QSizeF(widest, widest / diagramAspect);
+    if (diagram.height() > highest)
+        diagram = QSizeF(highest * diagramAspect, highest);
+    // What is left goes into even gutters: whole ones between the cells, half ones at the sides.
+    across = (grid.width() - columns * diagram.width()) / columns;
+    down = (grid.height() - rows * (diagram.height() + CaptionHeight)) / rows;
+}
+
+int Layout::diagramPages(int diagrams) const { return (diagrams + perPage() - 1) / perPage(); }
+
+QRectF Layout::diagramRect(int index) const
+{
+    const int cell = index % perPage();
+    const int column = cell % columns;
+    const int row = cell / columns;
+    const QPointF at(grid.left() + across / 2 + column * (diagram.width() + across),
+                     grid.top() + down / 2 + row * (diagram.height() + CaptionHeight + down));
+    return QRectF(at, diagram);
+}
+
+QRectF Layout::captionRect(int index) const
+{
+    const QRectF above = diagramRect(index);
+    return QRectF(above.left(), above.bottom(), above.width(), CaptionHeight);
+}
+
+QRectF Layout::titleRect() const
+{
+    return QRectF(Margin, Margin, page.width() - 2 * Margin, titled ? TitleHeight : 0);
+}
+
+QRectF Layout::footerRect() const
+{
+    return QRectF(Margin, page.height() - Margin - FooterHeight, page.width() - 2 * Margin,
+                  FooterHeight);
+}
+
+QRectF Layout::solutionsArea() const
+{
+    const qreal top = Margin + SolutionsHeadingHeight;
+    return QRectF(Margin, top, page.width() - 2 * Margin,
+                  page.height() - Margin - FooterHeight - top);
+}
+
+QString captionText(int number, const QString &caption, bool whiteToMove)
+{
+    const QString mover = whiteToMove ? tr("White to move") : tr("Black to move");
+    return caption.isEmpty() ? tr("%1. %2").arg(number).arg(mover)
+                             : tr("%1. %2 — %3").arg(number).arg(caption.simplified(), mover);
+}
+
+bool write(QIODevice *device, const QList<Item> &items, const Options &options)
+{
+    const qreal aspect = items.isEmpty() ? 1 : items.first().aspect;
+    const Layout layout(options, aspect);
+
+    QPdfWriter pdf(device);
+    pdf.setResolution(Resolution);
+    pdf.setCreator(QStringLiteral("Morvanta"));
+    pdf.setTitle(options.title.isEmpty() ? tr("Chess diagrams") : options.title);
+    pdf.setPageSize(QPageSize(options.paper));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        return false;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(Resolution / PointsPerInch, Resolution / PointsPerInch);
+
+    const QFont captionFont = fontOf(CaptionPointSize);
+    const QFontMetricsF captionMetrics(captionFont, &pdf);
+    QStringList solutions;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString solution = items.at(i).solution.simplified();
+        solutions << tr("%1. %2").arg(i + 1).arg(solution.isEmpty() ? tr("—") : solution);
+    }
+    const QList<Placed> placed = options.solutions
+        ? placeSolutions(solutions, layout.solutionsArea(), captionMetrics)
+        : QList<Placed>();
+    const int diagramPages = qMax(1, layout.diagramPages(int(items.size())));
+    const int pages = diagramPages + (placed.isEmpty() ? 0 : placed.last().page + 1);
+
+    int page = 0;
+    const auto startPage = [&] {
+        if (page > 0 && !pdf.newPage())
+            return false;
+        ++page;
+        painter.setFont(fontOf(FooterPointSize));
+        painter.drawText(layout.footerRect(), Qt::AlignHCenter | Qt::AlignBottom,
+                         tr("%1 / %2").arg(page).arg(pages));
+        return true;
+    };
+
+    for (qsizetype i = 0; i < items.size() || page == 0; ++i) {
+        if (i % layout.perPage() == 0 && !startPage())
+            return false;
+        if (page == 1 && i == 0 && !options.title.isEmpty()) {
+            painter.setFont(fontOf(TitlePointSize, true));
+            painter.drawText(layout.titleRect(), Qt::AlignHCenter | Qt::AlignTop, options.title);
+        }
+        if (i >= items.size())
+            break;
+        const Item &item = items.at(i);
+        item.draw(&painter, fitted(layout.diagramRect(int(i)), item.aspect));
+        painter.setFont(captionFont);
+        const QRectF caption = layout.captionRect(int(i));
+        painter.drawText(caption, Qt::AlignHCenter | Qt::AlignVCenter,
+                         fittedCaption(int(i) + 1, item, captionMetrics, caption.width()));
+    }
+
+    int solutionsPage = -1;
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        if (placed.at(i).page != solutionsPage) {
+            solutionsPage = placed.at(i).page;
+            if (!startPage())
+                return false;
+            painter.setFont(fontOf(TitlePointSize, true));
+            painter.drawText(
+                QRectF(Margin, Margin, layout.solutionsArea().width(), SolutionsHeadingHeight),
+                Qt::AlignLeft | Qt::AlignTop, tr("Solutions"));
+            painter.setFont(captionFont);
+        }
+        painter.drawText(placed.at(i).rect, Qt::TextWordWrap, solutions.at(i));
+    }
+    return painter.end();
+}
+
+} // namespace Worksheet
