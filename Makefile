@@ -5,7 +5,7 @@
 # make run    install what is missing, build the editor, and start it
 # make test   install what is missing, build, and run every test: the suite in a normal build
 #             (warnings are errors), then again under AddressSanitizer and UBSan, end-to-end
-#             tests in a virtual X server included; then the FEN reader's fuzz corpus replayed
+#             tests in a virtual X server included; then the FEN and PGN readers' fuzz corpora replayed
 # make install install under PREFIX (default /usr/local), with a desktop entry and an icon
 # make package build the Debian package, build-package/morvanta_<version>_<arch>.deb
 # make bench  benchmarks: start-up against a bare Qt window, board commands, export
@@ -17,8 +17,9 @@
 #                       when MORVANTA_SIGN_PKCS12 names a certificate (README, Windows)
 # make test-windows     the test suites built for Windows and run under Wine, then the Windows
 #                       program and its installer under Wine in a virtual X server
-# make fuzz   the FEN reader under libFuzzer, AddressSanitizer and UBSan, for FUZZ_SECONDS (600)
-#             on all cores; new inputs are kept in a cache folder (README, Fuzzing)
+# make fuzz   the FEN and PGN readers under libFuzzer, AddressSanitizer and UBSan, each for
+#             FUZZ_SECONDS (600) on all cores; new inputs are kept in a cache folder
+#             (docs/development.md, Fuzzing)
 # make images regenerate the piece images in resources/ from DejaVu Sans
 # make docs   retake docs/editor.png, the README's picture, in the end-to-end test
 #
@@ -36,8 +37,10 @@ TEST_PACKAGES := $(PACKAGE_PACKAGES) python3 xvfb xdotool x11-utils xclip imagem
     desktop-file-utils appstream reuse lintian man-db librsvg2-bin poppler-utils stockfish pgn-extract
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang-14 libclang-rt-14-dev
 FUZZ_SECONDS ?= 600
-# New inputs found by make fuzz, kept between runs outside the tree.
-FUZZ_CACHE = $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/morvanta/fuzz-fen
+# The readers make fuzz runs, one after the other; new inputs they find are kept between runs
+# outside the tree.
+FUZZ_TARGETS ?= fen pgn
+FUZZ_CACHE = $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/morvanta
 
 WINDOWS_PACKAGES := make cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev dpkg-dev perl \
     g++-mingw-w64-x86-64-posix wine wine64 nsis python3 xvfb xauth xdotool x11-utils xclip imagemagick \
@@ -100,7 +103,7 @@ check-memory: test-deps build asan-build
 	ctest --preset default -R 'tst_memory|session'
 	ctest --preset asan -R '^session$$'
 
-# The FEN reader's fuzz target, built with clang for libFuzzer.
+# The readers' fuzz targets, built with clang for libFuzzer.
 fuzz-build:
 	@tools/install-deps.sh $(FUZZ_PACKAGES)
 	@test -f build-fuzz/build.ninja || cmake --preset fuzz
@@ -111,8 +114,10 @@ test-fuzz: fuzz-build
 	ctest --preset fuzz
 
 fuzz: fuzz-build
-	@FEN_FUZZER=build-fuzz/tests/fuzz/fen_fuzzer FUZZ_SECONDS=$(FUZZ_SECONDS) \
-	    tests/fuzz/fuzz-fen.sh run "$(FUZZ_CACHE)"
+	@for target in $(FUZZ_TARGETS); do \
+	    FUZZER=build-fuzz/tests/fuzz/$${target}_fuzzer FUZZ_SECONDS=$(FUZZ_SECONDS) \
+	        tests/fuzz/fuzz.sh $$target run "$(FUZZ_CACHE)/fuzz-$$target" || exit 1; \
+	done
 
 # Benchmarks, in a release build of their own; prints one table.
 bench: test-deps

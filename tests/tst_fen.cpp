@@ -194,7 +194,7 @@ void TestFen::nameWhatCannotBeSeen_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("problem");
 
-    // The fuzzer's first finding (tests/fuzz/regressions/nul-in-a-rank): the reason quoted the
+    // The fuzzer's first finding (tests/fuzz/fen-regressions/nul-in-a-rank): the reason quoted the
     // NUL characters themselves.
     const char nul[] = "8\0\0\0\0\0\0\0\0\0\0\0\0\0\0/8/8/8/8/8/8/8 w - - x 1";
     QTest::newRow("NUL") << QString::fromUtf8(nul, sizeof(nul) - 1) << "rank 8 holds U+0000,";

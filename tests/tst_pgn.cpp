@@ -392,6 +392,9 @@ void TestPgn::problems_data()
         << QStringLiteral("Move 1 for White, a8: it does not say what the pawn becomes on a8");
     QTest::newRow("not a move") << QStringLiteral("1. e4 e5 2. Kf9 *")
                                 << QStringLiteral("Move 2 for White, Kf9: not a move");
+    // Found by the fuzz target: a stray closing bracket once made the reader loop for ever.
+    QTest::newRow("a stray closing bracket")
+        << QStringLiteral("1. e4 ] e5 *") << QStringLiteral("Move 1 for Black, ]: not a move");
     QTest::newRow("a long word shortened")
         << QStringLiteral("1. e4 e5 2. Thisisnotamoveatallnotevenclose *")
         << QStringLiteral("Move 2 for White, Thisisnotamoveatallnotev…: not a move");

@@ -4,7 +4,7 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Writes the FEN fuzzer's seed corpus, tests/fuzz/corpus/, once: the texts of tst_fen, good and
+"""Writes the FEN fuzzer's seed corpus, tests/fuzz/fen-corpus/, once: the texts of tst_fen, good and
 bad, and every position of a few well-known games, move by move, as full six-field FENs.
 
     fen-corpus.py [TREE]
@@ -243,7 +243,7 @@ def main():
     inputs = test_texts(tree)
     for name, text in GAMES.items():
         inputs += game_positions(name, text)
-    folder = os.path.join(tree, "tests", "fuzz", "corpus")
+    folder = os.path.join(tree, "tests", "fuzz", "fen-corpus")
     os.makedirs(folder, exist_ok=True)
     for old in os.listdir(folder):
         os.remove(os.path.join(folder, old))

@@ -192,6 +192,9 @@ Token Scanner::symbol()
             break;
         ++at;
     }
+    // A character that starts no token, such as a stray closing bracket, is one of its own.
+    if (at == start)
+        ++at;
     const QStringView symbol = text.mid(start, at - start);
     static const QStringView results[] = {u"1-0", u"0-1", u"1/2-1/2", u"½-½"};
     for (const QStringView result : results) {
