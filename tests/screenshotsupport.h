@@ -66,4 +66,59 @@ inline int replaceExisting(MainWindow &window, const QString &chosen, BoxSeen *e
                          answerBox(error, QMessageBox::Ok)});
 }
 
+// The cases of the question a save asks itself when it appends the chosen type's suffix to the
+// name typed and a file of the completed name exists (the save dialog asks only about the name
+// as typed): the name typed, the file there beforehand, the answer to the question if one is
+// asked, and whether the file is written. For a save that appends `suffix`.
+inline void addAppendedSuffixRows(const QString &suffix)
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::addRow("board over board%s, No", qPrintable(suffix))
+        << "board"
+        << "board" + suffix << QMessageBox::No << false;
+    QTest::addRow("board over board%s, Yes", qPrintable(suffix))
+        << "board"
+        << "board" + suffix << QMessageBox::Yes << true;
+    QTest::addRow("board.gif over board.gif%s, No", qPrintable(suffix))
+        << "board.gif"
+        << "board.gif" + suffix << QMessageBox::No << false;
+    // No question of ours: a new file, or a name that the dialog itself asked about.
+    QTest::addRow("board, no board%s", qPrintable(suffix)) << "board"
+                                                           << "" << QMessageBox::NoButton << true;
+    QTest::addRow("board, only board exists") << "board"
+                                              << "board" << QMessageBox::NoButton << true;
+}
+
+// Saves through `command` with the name `typed` typed in the dialog, the file `existing` there
+// beforehand (none when empty), answering the question with `answer`; checks the question as
+// asked under the title `title`.
+inline void saveWithAppendedSuffix(const std::function<void()> &command, const QString &title,
+                                   const QString &folder, const QString &typed,
+                                   const QString &existing, QMessageBox::StandardButton answer)
+{
+    const QString chosen = QDir(folder).filePath(typed);
+    if (!existing.isEmpty())
+        QVERIFY(writeFile(QDir(folder).filePath(existing), oldContents()));
+    QList<std::function<void(QWidget *)>> handlers = {chooseFile(chosen)};
+    BoxSeen question;
+    if (existing == typed) // the dialog's own question, about the name as typed
+        handlers << answerBox(&question, QMessageBox::Yes);
+    else if (answer != QMessageBox::NoButton)
+        handlers << answerBox(&question, answer);
+    QCOMPARE(handleModals(command, handlers), int(handlers.size()));
+    if (answer == QMessageBox::NoButton)
+        return;
+    QCOMPARE(question.title, title);
+    QCOMPARE(question.text,
+             QString("%1 already exists.\nDo you want to replace it?").arg(existing));
+    QCOMPARE(question.icon, QMessageBox::Warning);
+    QCOMPARE(question.buttons,
+             QList<QMessageBox::StandardButton>({QMessageBox::Yes, QMessageBox::No}));
+    QCOMPARE(question.defaultButton, QMessageBox::No);
+    QCOMPARE(question.escapeButton, QMessageBox::No);
+}
+
 #endif // SCREENSHOTSUPPORT_H

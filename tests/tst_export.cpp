@@ -157,12 +157,16 @@ private slots:
     void pngAtWidth();
     void matchesView_data() { addRatioAndSideRows(); }
     void matchesView();
+    void linesAsTheViewDraws_data() { addRatioAndSideRows(); }
+    void linesAsTheViewDraws();
     void otherRenderers_data();
     void otherRenderers();
     void commandAndDialogs();
     void cancel_data();
     void cancel();
     void unwritableLocation();
+    void appendedSuffixAsksBeforeReplacing_data() { addAppendedSuffixRows(".svg"); }
+    void appendedSuffixAsksBeforeReplacing();
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
     void copyPutsSvgBeside();
@@ -383,6 +387,117 @@ void TestExport::matchesView()
         ++compared;
     }
     QVERIFY(compared > 16);
+}
+
+// One-pixel lines, which the squares' averages above cannot see. Each square's edge is one solid
+// line between the same two squares all along: drawn dashed, as a selected item's outline is, it
+// would change every few pixels.
+void TestExport::linesAsTheViewDraws()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(bool, turned);
+    w = showOnScreen(ratio);
+    if (!w)
+        QSKIP("no screen of that ratio: run with the ratios' screen configuration");
+    setUpDiagram(*w, turned);
+    QGraphicsView *view = w->graphicsView;
+    const QImage shown = rgb(view->grab().toImage());
+    Diagram diagram = inspect().diagram();
+    const QRectF bounds = diagram.bounds();
+    const int width = qRound(bounds.width() * ratio);
+    const qreal scale = width / bounds.width();
+    const QImage exported = overGround(diagram.image(width), shown.pixelColor(2, 2));
+    const QTransform turn = view->transform();
+    const auto exportPixel = [&](const QPointF &at) {
+        return ((turn.map(at) - bounds.topLeft()) * scale).toPoint();
+    };
+
+    // What lies over the grid lines in places: the arrow marks and the markers.
+    QList<QRectF> crossing;
+    const QList<QGraphicsItem *> items = inspect().scene()->items();
+    for (QGraphicsItem *item : items) {
+        if ((item->type() == QGraphicsPolygonItem::Type &&
+             !item->data(Board::KeyDirection).isNull()) ||
+            item->type() == Board::MarkArrowType)
+            crossing << item->sceneBoundingRect().adjusted(-2, -2, 2, 2);
+    }
+
+    int edges = 0;
+    constexpr qreal Tile = Board::TileSize;
+    for (int line = 0; line <= int(Board::Columns); ++line) {
+        for (int square = 0; square < int(Board::Rows); ++square) {
+            for (const bool vertical : {true, false}) {
+                // The edge, without its ends, where other lines cross.
+                const QPointF from = vertical ? QPointF(line * Tile, square * Tile + 6)
+                                              : QPointF(square * Tile + 6, line * Tile);
+                const QPointF to =
+                    from + (vertical ? QPointF(0, Tile - 12) : QPointF(Tile - 12, 0));
+                const QRectF edge = QRectF(from, to).normalized().adjusted(-1, -1, 1, 1);
+                if (std::any_of(crossing.cbegin(), crossing.cend(),
+                                [&](const QRectF &over) { return over.intersects(edge); }))
+                    continue;
+                // Across the line, three pixels: the line and what is on either side of it.
+                const QPoint across = vertical ? QPoint(1, 0) : QPoint(0, 1);
+                const QPoint start = exportPixel(from);
+                const QPoint end = exportPixel(to);
+                // From Black's side the view runs the other way.
+                const QPoint step(end.x() > start.x()       ? 1
+                                      : end.x() < start.x() ? -1
+                                                            : 0,
+                                  end.y() > start.y()       ? 1
+                                      : end.y() < start.y() ? -1
+                                                            : 0);
+                const auto profile = [&](const QPoint &at) {
+                    return QList<int> {qGray(exported.pixel(at - across)),
+                                       qGray(exported.pixel(at)),
+                                       qGray(exported.pixel(at + across))};
+                };
+                const QList<int> first = profile(start);
+                QVERIFY2(
+                    *std::min_element(first.cbegin(), first.cend()) < 160,
+                    qPrintable(QStringLiteral("no line at %1, %2").arg(from.x()).arg(from.y())));
+                for (QPoint at = start; at != end; at += step) {
+                    const QList<int> here = profile(at);
+                    for (int i = 0; i < 3; ++i) {
+                        QVERIFY2(
+                            qAbs(here.at(i) - first.at(i)) <= 24,
+                            qPrintable(QStringLiteral("the %1 line %2 changes along square %3, at "
+                                                      "pixel %4, %5")
+                                           .arg(vertical ? QStringLiteral("vertical")
+                                                         : QStringLiteral("horizontal"))
+                                           .arg(line)
+                                           .arg(square)
+                                           .arg(at.x())
+                                           .arg(at.y())));
+                    }
+                }
+                ++edges;
+            }
+        }
+    }
+    QVERIFY(edges > 100);
+}
+
+// The dialog's filter proposes SVG first: a name typed without a suffix gets ".svg", and a file
+// of that name is not replaced without the export's own question.
+void TestExport::appendedSuffixAsksBeforeReplacing()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, existing);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, replaced);
+
+    const QString written = folder->filePath(typed + ".svg");
+    saveWithAppendedSuffix([&] { w->actExportDiagram(); }, "Export Diagram", folder->path(), typed,
+                           existing, answer);
+    if (QTest::currentTestFailed())
+        return;
+    if (replaced) {
+        QVERIFY(contentsOf(written).contains("<svg"));
+    } else {
+        QVERIFY(contentsOf(written) == oldContents());
+        QCOMPARE(filesIn(folder->path()), QStringList {existing});
+    }
 }
 
 void TestExport::otherRenderers_data()

@@ -206,27 +206,7 @@ void TestScreenshot::pictureShowsNoSelection()
     QCOMPARE(inspect().recordsSet(), 0);
 }
 
-void TestScreenshot::appendedSuffixAsksBeforeReplacing_data()
-{
-    // The name typed, the file that exists beforehand, and the answer to the question, if one
-    // is asked.
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("existing");
-    QTest::addColumn<QMessageBox::StandardButton>("answer");
-    QTest::addColumn<bool>("replaced");
-    QTest::newRow("board over board.png, No") << "board"
-                                              << "board.png" << QMessageBox::No << false;
-    QTest::newRow("board over board.png, Yes") << "board"
-                                               << "board.png" << QMessageBox::Yes << true;
-    QTest::newRow("board.gif over board.gif.png, No")
-        << "board.gif"
-        << "board.gif.png" << QMessageBox::No << false;
-    // No question of ours: a new file, or a name that the dialog itself asked about.
-    QTest::newRow("board, no board.png") << "board"
-                                         << "" << QMessageBox::NoButton << true;
-    QTest::newRow("board, only board exists") << "board"
-                                              << "board" << QMessageBox::NoButton << true;
-}
+void TestScreenshot::appendedSuffixAsksBeforeReplacing_data() { addAppendedSuffixRows(".png"); }
 
 void TestScreenshot::appendedSuffixAsksBeforeReplacing()
 {
@@ -237,37 +217,19 @@ void TestScreenshot::appendedSuffixAsksBeforeReplacing()
 
     const QString chosen = folder->filePath(typed);
     const QString written = chosen + ".png";
-    const QByteArray old = oldContents();
-    if (!existing.isEmpty())
-        QVERIFY(writeFile(folder->filePath(existing), old));
     selectTile(*w, 2, 3);
+    saveWithAppendedSuffix([&] { w->actionSave_Screenshot->trigger(); }, "Save Screenshot...",
+                           folder->path(), typed, existing, answer);
+    if (QTest::currentTestFailed())
+        return;
 
-    QList<std::function<void(QWidget *)>> handlers = {chooseFile(chosen)};
-    BoxSeen question;
-    if (existing == typed) // the dialog's own question, about the name as typed
-        handlers << answerBox(&question, QMessageBox::Yes);
-    else if (answer != QMessageBox::NoButton)
-        handlers << answerBox(&question, answer);
-    QCOMPARE(handleModals([&] { w->actionSave_Screenshot->trigger(); }, handlers),
-             int(handlers.size()));
-
-    if (answer != QMessageBox::NoButton) {
-        QCOMPARE(question.title, QString("Save Screenshot..."));
-        QCOMPARE(question.text,
-                 QString("%1 already exists.\nDo you want to replace it?").arg(existing));
-        QCOMPARE(question.icon, QMessageBox::Warning);
-        QCOMPARE(question.buttons,
-                 QList<QMessageBox::StandardButton>({QMessageBox::Yes, QMessageBox::No}));
-        QCOMPARE(question.defaultButton, QMessageBox::No);
-        QCOMPARE(question.escapeButton, QMessageBox::No);
-    }
     // The name is remembered whatever the answer.
     QCOMPARE(inspect().screenshotDir().path(), chosen);
     if (replaced) {
         QCOMPARE(formatOf(written), QByteArray("PNG"));
         QVERIFY(inspect().scene()->selectedItems().isEmpty());
     } else {
-        QVERIFY(contentsOf(written) == old);
+        QVERIFY(contentsOf(written) == oldContents());
         QCOMPARE(filesIn(folder->path()), QStringList {existing});
         // Nothing else happened: the square is still selected.
         QCOMPARE(inspect().sTile(), tileItem(inspect().scene(), 26));
