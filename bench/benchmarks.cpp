@@ -6,6 +6,7 @@
 // dragging, with the real window on the offscreen platform.
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsPolygonItem>
@@ -13,11 +14,16 @@
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QMouseEvent>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include "boarditems.h"
+#include "chess/entries.h"
+#include "chess/pgn.h"
+#include "chess/position.h"
+#include "chess/san.h"
 #include "mainwindow.h"
 #include "screenshot.h"
 
@@ -301,6 +307,127 @@ void pieceDragDrop(benchmark::State &state)
 
 } // namespace
 
+const QString startFen = QStringLiteral("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+
+// The full board of an export: 32 pieces, every square coloured, fifty arrow marks, the disc.
+Chess::Entry fullExportBoard()
+{
+    Chess::Entry entry {*Fen::read(startFen).position, {}, {}, {}, {}};
+    for (quint32 id = 0; id < 64; ++id)
+        entry.marks.setSquare(id, MarkColour(id % MarkColourCount));
+    for (quint32 arrow = 0; arrow < 50; ++arrow)
+        entry.marks.setArrow(arrow, (arrow * 7 + 13) % 64, MarkColour(arrow % MarkColourCount));
+    return entry;
+}
+
+void exportTo(benchmark::State &state, const std::function<qint64(Diagram &)> &write)
+{
+    Diagram diagram = window->diagramOf(fullExportBoard(), Side::White, true);
+    qint64 bytes = 0;
+    for (auto _ : state)
+        bytes = write(diagram);
+    state.counters["bytes"] = double(bytes);
+}
+
+void exportSvg(benchmark::State &state)
+{
+    exportTo(state, [](Diagram &diagram) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        diagram.writeSvg(&buffer);
+        return buffer.size();
+    });
+}
+
+void exportPdf(benchmark::State &state)
+{
+    exportTo(state, [](Diagram &diagram) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        diagram.writePdf(&buffer);
+        return buffer.size();
+    });
+}
+
+void exportPng1600(benchmark::State &state)
+{
+    exportTo(state, [](Diagram &diagram) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        diagram.image(1600).save(&buffer, "PNG");
+        return buffer.size();
+    });
+}
+
+// A game of 300 moves for each side, drawn at random from the legal ones, with a comment of
+// marks after its last move: PGN as a database gives it.
+QString longGame()
+{
+    QRandomGenerator random(300);
+    Chess::Position position(*Fen::read(startFen).position);
+    QString pgn = QStringLiteral("[Event \"Long game\"]\n[Site \"?\"]\n[Result \"*\"]\n\n");
+    for (int ply = 0; ply < 600; ++ply) {
+        const Chess::MoveList moves = position.legalMoves();
+        if (moves.isEmpty())
+            break;
+        const Chess::Move move = moves.at(random.bounded(int(moves.size())));
+        if (ply % 2 == 0)
+            pgn += QString::number(ply / 2 + 1) + QStringLiteral(". ");
+        pgn += Chess::San::write(position, move) + u' ';
+        position = position.after(move);
+    }
+    return pgn + QStringLiteral("{ [%csl Gd4,Re5][%cal Gg1f3] } *\n");
+}
+
+void pasteLongGame(benchmark::State &state)
+{
+    const QString game = longGame();
+    state.counters["plies"] = double(Chess::Pgn::read(game).game->moves.size());
+    for (auto _ : state) {
+        QGuiApplication::clipboard()->setText(game);
+        window->actPastePosition();
+    }
+}
+
+void perft5(benchmark::State &state)
+{
+    const Chess::Position start(*Fen::read(startFen).position);
+    quint64 nodes = 0;
+    for (auto _ : state)
+        nodes += start.perft(5);
+    state.counters["nodesPerSecond"] = benchmark::Counter(double(nodes), benchmark::Counter::kIsRate);
+}
+
+// The first game of a database of about 100 MB: as fast as a small file, since the rest is not
+// read.
+void firstGameOfLargeFile(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("database.pgn"));
+    {
+        QFile file(name);
+        file.open(QIODevice::WriteOnly);
+        const QByteArray game = longGame().toUtf8() + '\n';
+        while (file.size() < 100 * 1024 * 1024)
+            file.write(game);
+    }
+    for (auto _ : state) {
+        if (!Chess::Entries::readFirst(name).entry)
+            state.SkipWithError("the first game was not read");
+    }
+}
+
+void copyAsPgnWithFiftyMarks(benchmark::State &state)
+{
+    Chess::Entry entry = fullExportBoard();
+    entry.marks = Marks();
+    for (quint32 arrow = 0; arrow < 50; ++arrow)
+        entry.marks.setArrow(arrow, (arrow * 7 + 13) % 64, MarkColour(arrow % MarkColourCount));
+    window->diagramOf(entry, Side::White, false);
+    for (auto _ : state)
+        window->actCopyPositionAsPgn();
+}
+
 BENCHMARK(newBoardOnFullBoard)->Unit(benchmark::kMicrosecond);
 BENCHMARK(piecePlacement)->Unit(benchmark::kMicrosecond);
 BENCHMARK(arrowAddedAndDeleted)->Unit(benchmark::kMicrosecond);
@@ -315,6 +442,13 @@ BENCHMARK(makingOneMark)->Unit(benchmark::kMicrosecond);
 BENCHMARK(pieceDragMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(repaintOfShownBoard)->Unit(benchmark::kMicrosecond);
 BENCHMARK(pieceDragDrop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(exportSvg)->Unit(benchmark::kMillisecond);
+BENCHMARK(exportPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(exportPng1600)->Unit(benchmark::kMillisecond);
+BENCHMARK(pasteLongGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(perft5)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstGameOfLargeFile)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(copyAsPgnWithFiftyMarks)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char *argv[])
 {

@@ -17,12 +17,21 @@
   board without them, and one mark made), and dragging (one pointer move while a piece is
   carried, with its repaint, against a repaint of the whole view; and a drop), from
   morvanta-bench (Google Benchmark);
+- Export Diagram of a full board (32 pieces, every square coloured, fifty arrow marks, the disc)
+  to SVG, PDF and PNG 1600 pixels wide, written to memory, with the SVG's and the PDF's sizes;
+- games: a game of 300 moves pasted, perft 5 from the starting position, the first game of a
+  100 MB PGN file, Copy Position as PGN with fifty marks;
+- the command line as whole processes: --export of one SVG against --version, and a worksheet
+  of 120 positions with marks, its time, peak memory and PDF size per diagram;
 - the instruction counts of the start-ups to the first frame at ratios 1 and 2, and of a
   scripted session, under callgrind.
 
 The targets: the start-up's instructions against a bare window's do not grow past what they were
 when the targets were set; every edit, done and repainted, fits in one frame at 60 Hz; a pointer
-move while a piece is carried costs at most a quarter of a repaint of the whole view. The
+move while a piece is carried costs at most a quarter of a repaint of the whole view; each
+export well under a tenth of a second, and Copy Picture within a frame; a game pasted within
+5 ms, the first game of a large file within 0.2 s; --export within 0.3 s, and the worksheet
+within 2 s and 200 MB. The
 wall-clock start-up ratio is shown without a target: on a shared machine it varies too much.
 """
 
@@ -34,6 +43,7 @@ import re
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 TARGETS = {"screenshotExport": 20.0}
@@ -89,7 +99,50 @@ def board_benchmarks(build):
         if entry.get("aggregate_name") == "median":
             scale = {"us": 1e-3, "ms": 1.0, "ns": 1e-6}[entry["time_unit"]]
             results[entry["run_name"]] = entry["real_time"] * scale  # in ms
+            # The counters a benchmark reports beside its time: sizes, rates.
+            for counter in ("bytes", "plies", "nodesPerSecond"):
+                if counter in entry:
+                    results[f"{entry['run_name']}.{counter}"] = entry[counter]
     return results
+
+
+def timed_run(arguments, folder):
+    """The wall time of one whole run of the program, in ms, and its peak memory, in MB."""
+    start = time.perf_counter()
+    process = subprocess.Popen(arguments, cwd=folder, env=env(), stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(process.pid, 0)
+    elapsed = (time.perf_counter() - start) * 1000
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != 0:
+        raise SystemExit(f"{' '.join(arguments)} failed: {process.stderr.read().decode()[-2000:]}")
+    return elapsed, usage.ru_maxrss / 1024
+
+
+def command_line(build, runs=11):
+    """--export of one SVG against --version, and a worksheet of 120 positions with marks."""
+    binary = os.path.join(build, "src", "morvanta")
+    with tempfile.TemporaryDirectory() as folder:
+        games = []
+        for i in range(120):
+            file, rank = "abcdefgh"[i % 8], 1 + i % 8
+            games.append(f'[Event "Puzzle {i + 1}"]\n[FEN "r3k2r/pppq1ppp/2n1bn2/3pp3/3PP3/2N1BN2/PPPQ1PPP/R3K2R '
+                         f'{"w" if i % 2 == 0 else "b"} KQkq - 0 10"]\n\n'
+                         f'{{ [%csl G{file}{rank},Rd4,Ye5][%cal Gf3e5,Bc6d4] }} '
+                         f'{"10. Nxe5" if i % 2 == 0 else "10... Nxe4"} *\n')
+        with open(os.path.join(folder, "puzzles.pgn"), "w") as f:
+            f.write("\n".join(games))
+        fen = "r3k2r/pppq1ppp/2n1bn2/3pp3/3PP3/2N1BN2/PPPQ1PPP/R3K2R w KQkq - 0 10"
+        version = statistics.median(timed_run([binary, "--version"], folder)[0] for _ in range(runs))
+        export = statistics.median(timed_run([binary, "--export", "one.svg", fen], folder)[0]
+                                   for _ in range(runs))
+        sheets = [timed_run([binary, "--worksheet", "sheet.pdf", "--solutions", "puzzles.pgn"], folder)
+                  for _ in range(5)]
+        sheet_time = statistics.median(t for t, _ in sheets)
+        sheet_memory = max(m for _, m in sheets)
+        sheet_size = os.path.getsize(os.path.join(folder, "sheet.pdf"))
+    return {"version": version, "export": export, "worksheet": sheet_time,
+            "worksheetMemory": sheet_memory, "worksheetBytesPerDiagram": sheet_size / 120}
 
 
 def instructions(binary, scale=1):
@@ -124,6 +177,7 @@ def main():
     editor, bare = startup(args.build, args.launches, 1)
     editor2, bare2 = startup(args.build, args.launches, 2)
     board = board_benchmarks(args.build)
+    cli = command_line(args.build)
     session = instructions(os.path.join(args.build, "tests", "morvanta-session"))
     work = {scale: (instructions(os.path.join(args.build, "bench", "morvanta-startup-editor"), scale),
                     instructions(os.path.join(args.build, "bench", "morvanta-startup-bare"), scale))
@@ -184,6 +238,31 @@ def main():
         ("a piece dragged and dropped on another square, repainted", f"{board['pieceDragDrop']:.3f} ms",
          f"< {FRAME_MS:.1f} ms: {met(board['pieceDragDrop'] < FRAME_MS)}"),
         ("scripted session (start, 100 edits, New board, quit)", f"{session:,} instructions", ""),
+        ("Copy Picture of a full board, within a 60 Hz frame", f"{board['copyPictureOfFullBoard']:.2f} ms",
+         f"< {FRAME_MS:.1f} ms: {met(board['copyPictureOfFullBoard'] < FRAME_MS)}"),
+        ("export of a full board to SVG, in memory (32 pieces, 64 coloured squares, 50 arrows, disc)",
+         f"{board['exportSvg']:.2f} ms, {board['exportSvg.bytes']:,.0f} bytes",
+         f"< 100 ms: {met(board['exportSvg'] < 100)}"),
+        ("the same to PDF", f"{board['exportPdf']:.2f} ms, {board['exportPdf.bytes']:,.0f} bytes",
+         f"< 100 ms: {met(board['exportPdf'] < 100)}"),
+        ("the same to PNG 1600 pixels wide", f"{board['exportPng1600']:.2f} ms",
+         f"< 100 ms: {met(board['exportPng1600'] < 100)}"),
+        (f"Paste Position of a game of {board['pasteLongGame.plies']:.0f} half-moves with marks",
+         f"{board['pasteLongGame']:.2f} ms", f"< 5 ms: {met(board['pasteLongGame'] < 5)}"),
+        ("perft 5 from the starting position", f"{board['perft5']:.0f} ms, "
+         f"{board['perft5.nodesPerSecond'] / 1e6:.1f} million positions a second", ""),
+        ("the first game of a 100 MB PGN file", f"{board['firstGameOfLargeFile']:.2f} ms",
+         f"< 200 ms: {met(board['firstGameOfLargeFile'] < 200)}"),
+        ("Copy Position as PGN with 50 marks", f"{board['copyAsPgnWithFiftyMarks']:.3f} ms",
+         in_a_frame("copyAsPgnWithFiftyMarks")),
+        (f"morvanta --export one.svg FEN, whole process (median of 11)", f"{cli['export']:.1f} ms",
+         f"< 300 ms: {met(cli['export'] < 300)}"),
+        ("the same against morvanta --version", f"{cli['export'] / cli['version']:.2f} x "
+         f"({cli['version']:.1f} ms)", ""),
+        ("a worksheet of 120 positions with marks and solutions, whole process (median of 5)",
+         f"{cli['worksheet']:.0f} ms", f"< 2000 ms: {met(cli['worksheet'] < 2000)}"),
+        ("its peak memory", f"{cli['worksheetMemory']:.0f} MB", f"< 200 MB: {met(cli['worksheetMemory'] < 200)}"),
+        ("its PDF's size per diagram", f"{cli['worksheetBytesPerDiagram']:,.0f} bytes", ""),
     ]
     width = max(len(r[0]) for r in rows)
     value_width = max(len(r[1]) for r in rows)
