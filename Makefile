@@ -14,7 +14,7 @@
 #                       first run builds Qt for Windows once, into a cache folder (about an hour)
 # make package-windows  the Windows installer and zip, build-windows/Morvanta-<version>-win64.*,
 #                       and the source they owe, Morvanta-<version>-win64-source.tar.xz; signed
-#                       when MORVANTA_SIGN_PKCS12 names a certificate (README, Windows)
+#                       when MORVANTA_SIGN_PKCS12 names a certificate (docs/windows.md)
 # make test-windows     the test suites built for Windows and run under Wine, then the Windows
 #                       program and its installer under Wine in a virtual X server
 # make fuzz   the FEN and PGN readers under libFuzzer, AddressSanitizer and UBSan, each for

@@ -7,7 +7,8 @@
 """What the Windows release owes its users, checked in the files that make package-windows
 writes: every program and DLL in the zip is listed in licenses/INDEX.txt with at least one
 licence text that ships beside it; SOURCE.txt names the source archive; the source archive holds
-Morvanta's tree and Qt's source package complete (every file the .dsc lists, with its checksum)
+Morvanta's tree and Qt's source complete (every file the .dsc lists, with its checksum; or Qt's
+own archive of a module with the checksum the build's list accepts)
 and the script Qt was built with; morvanta.exe carries its application manifest; the installer
 carries its version resource.
 
@@ -111,8 +112,8 @@ def check_source_archive(path, version):
                        "qt6-base/config.summary", "README.txt"):
             if not os.path.isfile(os.path.join(root, wanted)):
                 raise Failure(f"the source archive lacks {wanted}")
-        for package in ("qt6-base", "qt6-svg"):
-            check_source_package(os.path.join(root, package))
+        check_source_package(os.path.join(root, "qt6-base"))
+        check_svg_source(os.path.join(root, "qt6-svg"))
 
 
 def check_source_package(folder):
@@ -132,6 +133,28 @@ def check_source_package(folder):
         with open(os.path.join(folder, name), "rb") as f:
             if hashlib.sha256(f.read()).hexdigest() != digest:
                 raise Failure(f"{name} in the source archive does not match its .dsc")
+
+
+def check_svg_source(folder):
+    """The SVG module's source as used: Debian's source package, or Qt's own archive with the
+    checksum that the build's list of accepted archives gives."""
+    if not os.path.isdir(folder):
+        raise Failure("the source archive lacks qt6-svg/")
+    if any(n.endswith(".dsc") for n in os.listdir(folder)):
+        check_source_package(folder)
+        return
+    archives = [n for n in os.listdir(folder) if n.startswith("qtsvg-everywhere-src-") and n.endswith(".tar.xz")]
+    if len(archives) != 1:
+        raise Failure(f"qt6-svg/ holds neither a source package nor one archive of Qt's: {os.listdir(folder)}")
+    with open(os.path.join(folder, archives[0]), "rb") as f:
+        digest = hashlib.sha256(f.read()).hexdigest()
+    with open(os.path.join(folder, archives[0] + ".sha256")) as f:
+        recorded = f.read().split()[0]
+    listed = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "qt-sources.sha256")
+    with open(listed) as f:
+        accepted = [line.split()[0] for line in f if line.strip() and not line.startswith("#")]
+    if digest != recorded or digest not in accepted:
+        raise Failure(f"{archives[0]} in the source archive is not the archive whose checksum is listed")
 
 
 def check_version_resource(exe, version):

@@ -5,9 +5,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Writes the source of the Windows release, published beside its installer: Morvanta's tree as
-# built, and the Qt that the release ships, as Debian's qt6-base and qt6-svg source packages were
-# fetched, with the script and toolchain file that built them for Windows and the summary of the
-# base module's configuration.
+# built, and the Qt that the release ships as it was used: Debian's qt6-base source package as
+# fetched, and for the SVG module Debian's qt6-svg source package or Qt's own archive with its
+# checksum; with the scripts, checksum list and toolchain file that built them for Windows and
+# the summaries of their configuration.
 #
 # usage: tools/windows-source-archive.sh OUTPUT.tar.xz QT_RECORD_DIR VERSION
 #
@@ -36,16 +37,27 @@ else
 fi
 
 shopt -s nullglob
-qt_files=("$record"/*.dsc "$record"/*.tar.* "$record"/build-qt-windows.sh \
+qt_files=("$record"/*.dsc "$record"/*.tar.* "$record"/*.sh "$record"/*.sha256 \
     "$record"/*.cmake "$record"/config.summary)
 [ -n "$(echo "$record"/*.orig.tar.*)" ] || { echo "No Qt source tarball in $record" >&2; exit 1; }
 cp "${qt_files[@]}" "$work/$top/qt6-base/"
 dsc=$(basename "$record"/*.dsc)
-[ -n "$(echo "$record"/qt6-svg/*.orig.tar.*)" ] ||
-    { echo "No Qt SVG source tarball in $record/qt6-svg" >&2; exit 1; }
 mkdir -p "$work/$top/qt6-svg"
-cp "$record"/qt6-svg/*.dsc "$record"/qt6-svg/*.tar.* "$work/$top/qt6-svg/"
-svg_dsc=$(basename "$record"/qt6-svg/*.dsc)
+svg_archives=("$record"/qt6-svg/qtsvg-everywhere-src-*.tar.xz)
+if [ -n "$(echo "$record"/qt6-svg/*.orig.tar.*)" ]; then
+    cp "$record"/qt6-svg/*.dsc "$record"/qt6-svg/*.tar.* "$work/$top/qt6-svg/"
+    svg_source="Debian's qt6-svg source package, as it was fetched ($(basename "$record"/qt6-svg/*.dsc)
+    with its tarballs)"
+elif [ ${#svg_archives[@]} -eq 1 ] && [ -f "${svg_archives[0]}.sha256" ]; then
+    cp "${svg_archives[0]}" "${svg_archives[0]}.sha256" "$work/$top/qt6-svg/"
+    svg_source="Qt's own source archive of the module, $(basename "${svg_archives[0]}"), with
+    its SHA-256 in $(basename "${svg_archives[0]}").sha256 (Debian's source package could not be
+    fetched; build-qt-windows.sh takes only archives whose checksums qt-sources.sha256 lists)"
+else
+    echo "No Qt SVG source in $record/qt6-svg" >&2
+    exit 1
+fi
+cp "$record"/qt6-svg/config.summary "$work/$top/qt6-svg/" 2>/dev/null || true
 
 cat >"$work/$top/README.txt" <<TEXT
 The source of Morvanta $version for Windows
@@ -64,9 +76,8 @@ qt6-base/
     of that configuration.
 
 qt6-svg/
-    The source of the Qt SVG library that the release ships: Debian's qt6-svg source package,
-    as it was fetched ($svg_dsc with its tarballs), built by the same build-qt-windows.sh
-    against the Qt libraries above.
+    The source of the Qt SVG library that the release ships: $svg_source, built by the same
+    build-qt-windows.sh against the Qt libraries above.
 TEXT
 
 tar -c -C "$work" --owner=0 --group=0 --sort=name "$top" | xz -T0 -6 >"$output.part"
