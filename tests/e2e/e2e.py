@@ -195,7 +195,9 @@ def linux_session(editor, rows, docs=None):
     marks(editor, editor.save_screenshot)
     exports(editor)
     dragging(editor, rows)
+    games(editor)
     editor.quit_through_menu()
+    opened_from_command_line(editor)
 
 
 def scaled_session(editor, rows):
@@ -366,7 +368,9 @@ def windows_session(editor, rows):
     marks(editor, lambda name: editor.save_windows(name, 0, name))
     exports(editor)
     dragging(editor, rows)
+    games(editor)
     editor.quit_through_menu()
+    opened_from_command_line(editor)
 
 
 def use_clipboard(editor, fen, saved):
@@ -398,10 +402,10 @@ def use_clipboard(editor, fen, saved):
                              lambda p, colour=colour: p != colour, 0, 0)
     editor.expect_lines([], "pasting a position")
 
-    # Text that is no position: a warning, and the board as it was.
+    # A game with a move that cannot be made: a warning, and the board as it was.
     before = editor.board_picture()
     windows = editor.desktop.visible_windows()
-    editor.desktop.set_clipboard("1. e4 e5 2. Nf3")
+    editor.desktop.set_clipboard("1. e4 e5 2. Ke3")
     editor.desktop.key("ctrl+v")
     box = wait_for("the warning about the clipboard",
                    lambda: editor.desktop.visible_windows("Paste Position") - windows, timeout=10).pop()
@@ -430,6 +434,96 @@ def use_clipboard(editor, fen, saved):
     editor.expect_view(editor.desktop.screenshot(), Picture.read(editor.desktop.clipboard("image/png")),
                        "the picture copied from the menu")
     editor.expect_lines([], "the board's menu")
+
+
+# A study chapter as a server exports it: set up from a FEN, seen from Black's side, with marks
+# after its last move among other commands.
+STUDY = ('[Event "Endgames: Chapter 1"]\n[Site "?"]\n[Result "*"]\n[Variant "From Position"]\n'
+         '[FEN "8/8/4k3/8/4P3/4K3/8/8 w - - 0 1"]\n[SetUp "1"]\n[Orientation "black"]\n\n'
+         '{ Opposition [%csl Ge4] } 1. Kd3 { [%csl Rd5] } 1... Kd6 '
+         '{ Black keeps it. [%csl Gd6,Yd4][%cal Gd6d5,Bd3e3] [%clk 0:10:00] } *\n')
+STUDY_COPIED = ('[Event "?"]\n[Site "?"]\n[Date "????.??.??"]\n[Round "?"]\n[White "?"]\n[Black "?"]\n'
+                '[Result "*"]\n[SetUp "1"]\n[FEN "8/8/3k4/8/4P3/3K4/8/8 w - - 2 2"]\n'
+                '[Orientation "black"]\n\n{ [%csl Gd6,Yd4][%cal Gd6d5,Bd3e3] } *\n')
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def pgn_extract(pgn):
+    """What Debian's pgn-extract makes of PGN text: its output and its complaints."""
+    program = shutil.which("pgn-extract") or "/usr/games/pgn-extract"
+    result = subprocess.run([program, "-s", "-F", "--nocomments", "-w100000"], input=pgn.encode(),
+                            capture_output=True, check=True)
+    complaints = re.sub(r"Warning: Result of \* is inconsistent with [^\n]*\n[^\n]*\n[^\n]*\n", "",
+                        result.stderr.decode())
+    return result.stdout.decode(), complaints
+
+
+def games(editor):
+    """PGN through the real clipboard: a study chapter with its marks, seen from Black's side as
+    its Orientation asks, copied back as PGN; a whole game, whose position must be the one
+    pgn-extract reaches; and what Copy Position as PGN gives, read by pgn-extract. The board is
+    seen from White's side when it starts and when it ends."""
+    # Nothing selected, so that the new board's scene reports no change of selection; what the
+    # click itself reports is the last scenario's.
+    editor.focus()
+    editor.click_scene(-15, 200)
+    time.sleep(0.3)
+    editor.seen = len(editor.debug_lines())
+    editor.desktop.set_clipboard(STUDY)
+    editor.desktop.key("ctrl+v")
+    editor.turned = True
+    editor.expect_square("the white king on d3, from Black's side", 3, 5, is_dark, editor.pixels(8) ** 2)
+    editor.expect_square("the black king on d6, from Black's side", 3, 2, is_dark, editor.pixels(8) ** 2)
+    editor.expect_square("d6 coloured green", 3, 2, greenish, editor.pixels(10) ** 2)
+    editor.desktop.key("ctrl+alt+c")
+    wait_for("the chapter copied as PGN",
+             lambda: editor.desktop.clipboard("UTF8_STRING").decode() == STUDY_COPIED, timeout=10)
+    editor.expect_lines([], "a study chapter pasted and copied as PGN")
+
+    # A whole game, from the engine's games: the position after its last move, as pgn-extract
+    # plays it.
+    with open(os.path.join(HERE, "..", "pgn", "engine-games.pgn")) as f:
+        game = "[Event" + f.read().split("[Event")[1]
+    expected = re.search(r'\{ "([^"]+)" \}', pgn_extract(game)[0]).group(1)
+    editor.desktop.set_clipboard(game)
+    editor.desktop.key("ctrl+v")
+    time.sleep(0.3)
+    editor.desktop.key("ctrl+shift+c")
+    wait_for("the game's last position as FEN",
+             lambda: editor.desktop.clipboard("UTF8_STRING").decode() == expected, timeout=10)
+
+    # The diagram as PGN, with a marker and a mark added: pgn-extract reads it without a
+    # complaint, and finds the same position.
+    editor.desktop.key("f")
+    editor.turned = False
+    editor.desktop.key("ctrl+alt+c")
+    wait_for("the game copied as PGN",
+             lambda: "[FEN \"" + expected + "\"]" in editor.desktop.clipboard("UTF8_STRING").decode(), timeout=10)
+    output, complaints = pgn_extract(editor.desktop.clipboard("UTF8_STRING").decode())
+    if complaints or "[FEN \"" + expected + "\"]" not in output:
+        raise Failure(f"pgn-extract read the copied PGN as: {output} {complaints}")
+    editor.expect_lines([], "a game pasted and copied as PGN")
+
+
+def opened_from_command_line(editor):
+    """`morvanta FILE`: the chapter's file shown as its paste was, from Black's side."""
+    path = os.path.join(editor.out, "e2e-chapter.pgn")
+    with open(path, "w") as f:
+        f.write(STUDY)
+    argument = "Z:" + path.replace("/", "\\") if editor.wine else path
+    # A process of its own, whose debug lines are read from the start.
+    editor.seen = 0
+    editor.start([os.path.abspath(editor.binary), argument])
+    # The window stands where the last one stood, and so does the board.
+    editor.turned = True
+    editor.expect_square("the white king on d3 of the opened file", 3, 5, is_dark, editor.pixels(8) ** 2)
+    editor.focus()
+    editor.desktop.key("ctrl+alt+c")
+    wait_for("the opened chapter copied as PGN",
+             lambda: editor.desktop.clipboard("UTF8_STRING").decode() == STUDY_COPIED, timeout=10)
+    editor.expect_lines([], "a file opened from the command line")
+    editor.turned = False
+    editor.quit_through_menu()
 
 
 def turned_board(editor, rows, save):
