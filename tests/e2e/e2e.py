@@ -474,7 +474,7 @@ def games(editor):
     editor.turned = True
     editor.expect_square("the white king on d3, from Black's side", 3, 5, is_dark, editor.pixels(8) ** 2)
     editor.expect_square("the black king on d6, from Black's side", 3, 2, is_dark, editor.pixels(8) ** 2)
-    editor.expect_square("d6 coloured green", 3, 2, greenish, editor.pixels(10) ** 2)
+    editor.expect_square("d6 coloured green", 3, 2, greenish, editor.pixels(10) ** 2, editor.pixels(TILE) ** 2)
     editor.desktop.key("ctrl+alt+c")
     wait_for("the chapter copied as PGN",
              lambda: editor.desktop.clipboard("UTF8_STRING").decode() == STUDY_COPIED, timeout=10)
