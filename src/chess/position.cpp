@@ -7,6 +7,8 @@
 
 #include "chess/position.h"
 
+#include <algorithm>
+
 namespace {
 
 using Chess::Kind;
@@ -300,10 +302,23 @@ MoveList Position::legalMoves() const
     movesIgnoringChecks(candidates);
     MoveList moves;
     for (const Move &move : candidates) {
-        if (!after(move).kingAttacked(fields.sideToMove))
+        if (isLegal(move))
             moves.append(move);
     }
     return moves;
+}
+
+bool Position::isLegal(const Move &move) const
+{
+    return !after(move).kingAttacked(fields.sideToMove);
+}
+
+bool Position::hasLegalMove() const
+{
+    MoveList candidates;
+    movesIgnoringChecks(candidates);
+    return std::any_of(candidates.cbegin(), candidates.cend(),
+                       [this](const Move &move) { return isLegal(move); });
 }
 
 quint64 Position::perft(int depth) const

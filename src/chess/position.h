@@ -41,6 +41,10 @@ public:
     MoveList legalMoves() const;
     // The moves the pieces could make if a king could be left attacked.
     void movesIgnoringChecks(MoveList &moves) const;
+    // Whether a move of movesIgnoringChecks() leaves no king of the side to move attacked.
+    bool isLegal(const Move &move) const;
+    // Whether the side to move has a legal move at all: none in mate and stalemate.
+    bool hasLegalMove() const;
     // The position after `move`, which must be one of the moves legalMoves() makes.
     Position after(const Move &move) const;
 

@@ -107,10 +107,14 @@ QString write(const Position &position, const Move &move)
         // Another piece of the kind that may legally reach the square: the file tells them
         // apart if it can, else the rank, else both.
         bool rival = false, sameFile = false, sameRank = false;
-        const MoveList moves = position.legalMoves();
+        // The moves of the pieces of the kind to the square first, and only those checked for
+        // their legality, which costs far more.
+        MoveList moves;
+        position.movesIgnoringChecks(moves);
         for (const Move &other : moves) {
             if (other.to != move.to || other.from == move.from ||
-                position.at(other.from) != piece || other.is(Move::Castling))
+                position.at(other.from) != piece || other.is(Move::Castling) ||
+                !position.isLegal(other))
                 continue;
             rival = true;
             sameFile = sameFile || columnOf(other.from) == columnOf(move.from);
@@ -126,7 +130,7 @@ QString write(const Position &position, const Move &move)
     }
     const Position next = position.after(move);
     if (next.inCheck())
-        text += next.legalMoves().isEmpty() ? u'#' : u'+';
+        text += next.hasLegalMove() ? u'+' : u'#';
     return text;
 }
 
@@ -167,12 +171,14 @@ Reading read(const Position &position, QStringView text)
 
     QList<Move> found;
     bool promotionMissing = false;
-    const MoveList moves = position.legalMoves();
+    // The moves that the text may name first, and only those checked for their legality.
+    MoveList moves;
+    position.movesIgnoringChecks(moves);
     for (const Move &candidate : moves) {
         if (candidate.to != to || position.at(candidate.from) != piece ||
             candidate.is(Move::Castling) ||
             (fromColumn >= 0 && columnOf(candidate.from) != fromColumn) ||
-            (fromRow >= 0 && rowOf(candidate.from) != fromRow))
+            (fromRow >= 0 && rowOf(candidate.from) != fromRow) || !position.isLegal(candidate))
             continue;
         if (candidate.promotion != promotion) {
             promotionMissing = promotionMissing || promotion == NoPiece;
