@@ -320,42 +320,36 @@ Chess::Entry fullExportBoard()
     return entry;
 }
 
-void exportTo(benchmark::State &state, const std::function<qint64(Diagram &)> &write)
+// Writes the full board's diagram with `write` to memory, as often as measured; reports the size
+// written.
+void exportTo(benchmark::State &state, const std::function<bool(Diagram &, QIODevice *)> &write)
 {
     Diagram diagram = window->diagramOf(fullExportBoard(), Side::White, true);
     qint64 bytes = 0;
-    for (auto _ : state)
-        bytes = write(diagram);
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        if (!write(diagram, &buffer))
+            state.SkipWithError("the diagram could not be written");
+        bytes = buffer.size();
+    }
     state.counters["bytes"] = double(bytes);
 }
 
 void exportSvg(benchmark::State &state)
 {
-    exportTo(state, [](Diagram &diagram) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        diagram.writeSvg(&buffer);
-        return buffer.size();
-    });
+    exportTo(state, [](Diagram &diagram, QIODevice *device) { return diagram.writeSvg(device); });
 }
 
 void exportPdf(benchmark::State &state)
 {
-    exportTo(state, [](Diagram &diagram) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        diagram.writePdf(&buffer);
-        return buffer.size();
-    });
+    exportTo(state, [](Diagram &diagram, QIODevice *device) { return diagram.writePdf(device); });
 }
 
 void exportPng1600(benchmark::State &state)
 {
-    exportTo(state, [](Diagram &diagram) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        diagram.image(1600).save(&buffer, "PNG");
-        return buffer.size();
+    exportTo(state, [](Diagram &diagram, QIODevice *device) {
+        return diagram.image(1600).save(device, "PNG");
     });
 }
 
@@ -395,7 +389,8 @@ void perft5(benchmark::State &state)
     quint64 nodes = 0;
     for (auto _ : state)
         nodes += start.perft(5);
-    state.counters["nodesPerSecond"] = benchmark::Counter(double(nodes), benchmark::Counter::kIsRate);
+    state.counters["nodesPerSecond"] =
+        benchmark::Counter(double(nodes), benchmark::Counter::kIsRate);
 }
 
 // The first game of a database of about 100 MB: as fast as a small file, since the rest is not

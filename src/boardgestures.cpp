@@ -191,16 +191,16 @@ bool BoardGestures::cancelPieceDrag()
     return true;
 }
 
+bool BoardGestures::isDropEvent(const QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    return type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
+}
+
 bool BoardGestures::paletteDropEvent(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-        break;
-    default:
+    if (!isDropEvent(event))
         return false;
-    }
     // The board takes the palette's pieces over a square.
     auto *drop = static_cast<QDropEvent *>(event);
     const std::optional<quint32> type = pieceTypeOf(drop->mimeData());
@@ -219,14 +219,8 @@ bool BoardGestures::paletteDropEvent(QEvent *event)
 
 bool BoardGestures::gameDropEvent(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-        break;
-    default:
+    if (!isDropEvent(event))
         return false;
-    }
     // Anywhere on the view: the first local file dropped, or else the text; nothing else.
     auto *drop = static_cast<QDropEvent *>(event);
     const QMimeData *data = drop->mimeData();

@@ -76,6 +76,8 @@ private:
     bool move(QMouseEvent *event);
     bool release(QMouseEvent *event);
     bool pieceDragEvent(QEvent *event);
+    // A drag entering, moving over or dropped on the view.
+    static bool isDropEvent(const QEvent *event);
     bool paletteDropEvent(QEvent *event);
     bool gameDropEvent(QEvent *event);
     bool cancelPieceDrag();

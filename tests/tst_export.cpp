@@ -127,6 +127,26 @@ QImage overGround(const QImage &diagram, const QColor &ground)
     return picture;
 }
 
+// The view's picture, and the export drawn at the view's pixel ratio over the view's ground,
+// with where the export's pixels lie: its bounds in the view's units, and pixels a unit.
+struct Pictures
+{
+    QImage shown;
+    QImage exported;
+    QRectF bounds;
+    qreal scale;
+};
+
+Pictures picturesOf(MainWindow &window, qreal ratio)
+{
+    const QImage shown = rgb(window.graphicsView->grab().toImage());
+    Diagram diagram = MainWindowInspector(window).diagram();
+    const QRectF bounds = diagram.bounds();
+    const int width = qRound(bounds.width() * ratio);
+    return {shown, overGround(diagram.image(width), shown.pixelColor(2, 2)), bounds,
+            width / bounds.width()};
+}
+
 // Runs a program other than Qt: whether it ran and succeeded.
 bool runTool(const QString &program, const QStringList &arguments)
 {
@@ -325,13 +345,12 @@ void TestExport::matchesView()
         QSKIP("no screen of that ratio: run with the ratios' screen configuration");
     setUpDiagram(*w, turned);
     QGraphicsView *view = w->graphicsView;
-    const QImage shown = rgb(view->grab().toImage());
-    Diagram diagram = inspect().diagram();
-    const QRectF bounds = diagram.bounds();
-    const int width = qRound(bounds.width() * ratio);
-    const qreal scale = width / bounds.width();
+    const Pictures pictures = picturesOf(*w, ratio);
+    const QImage &shown = pictures.shown;
+    const QImage &exported = pictures.exported;
+    const QRectF &bounds = pictures.bounds;
+    const qreal scale = pictures.scale;
     const QTransform turn = view->transform();
-    const QImage exported = overGround(diagram.image(width), shown.pixelColor(2, 2));
 
     // A rectangle of the scene in either picture's pixels.
     const auto inView = [&](const QRectF &sceneRect) {
@@ -401,12 +420,10 @@ void TestExport::linesAsTheViewDraws()
         QSKIP("no screen of that ratio: run with the ratios' screen configuration");
     setUpDiagram(*w, turned);
     QGraphicsView *view = w->graphicsView;
-    const QImage shown = rgb(view->grab().toImage());
-    Diagram diagram = inspect().diagram();
-    const QRectF bounds = diagram.bounds();
-    const int width = qRound(bounds.width() * ratio);
-    const qreal scale = width / bounds.width();
-    const QImage exported = overGround(diagram.image(width), shown.pixelColor(2, 2));
+    const Pictures pictures = picturesOf(*w, ratio);
+    const QImage &exported = pictures.exported;
+    const QRectF &bounds = pictures.bounds;
+    const qreal scale = pictures.scale;
     const QTransform turn = view->transform();
     const auto exportPixel = [&](const QPointF &at) {
         return ((turn.map(at) - bounds.topLeft()) * scale).toPoint();
