@@ -259,8 +259,6 @@ void TestCommandLine::exportAsTheWindowDoes()
 
 void TestCommandLine::worksheetPages()
 {
-    if (tool("pdfinfo").isEmpty() || tool("pdftotext").isEmpty())
-        QSKIP("poppler's tools are not installed (make test-deps installs them).");
     QTemporaryDir dir;
     writeFile(dir.filePath(QStringLiteral("lesson.pgn")), lesson);
     const Result result =
@@ -273,6 +271,16 @@ void TestCommandLine::worksheetPages()
     QCOMPARE(result.status, 0);
     QCOMPARE(result.errors, QString());
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    // A PDF of four pages, wherever poppler is not at hand (as under Wine).
+    QFile written(pdf);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    QVERIFY(bytes.startsWith("%PDF-"));
+    QCOMPARE(QString::fromLatin1(bytes).count(
+                 QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)"))),
+             4);
+    if (tool("pdfinfo").isEmpty() || tool("pdftotext").isEmpty())
+        QSKIP("poppler's tools are not installed (make test-deps installs them).");
 
     // Nine diagrams, four a page, then one page of solutions; Letter paper.
     const QString info = runTool("pdfinfo", {pdf});
