@@ -98,11 +98,13 @@ def board_benchmarks(build):
     for entry in json.loads(out)["benchmarks"]:
         if entry.get("aggregate_name") == "median":
             scale = {"us": 1e-3, "ms": 1.0, "ns": 1e-6}[entry["time_unit"]]
-            results[entry["run_name"]] = entry["real_time"] * scale  # in ms
+            # The name without what it was run with ("/iterations:20").
+            name = entry["run_name"].split("/")[0]
+            results[name] = entry["real_time"] * scale  # in ms
             # The counters a benchmark reports beside its time: sizes, rates.
             for counter in ("bytes", "plies", "nodesPerSecond"):
                 if counter in entry:
-                    results[f"{entry['run_name']}.{counter}"] = entry[counter]
+                    results[f"{name}.{counter}"] = entry[counter]
     return results
 
 
@@ -121,7 +123,7 @@ def timed_run(arguments, folder):
 
 def command_line(build, runs=11):
     """--export of one SVG against --version, and a worksheet of 120 positions with marks."""
-    binary = os.path.join(build, "src", "morvanta")
+    binary = os.path.abspath(os.path.join(build, "src", "morvanta"))
     with tempfile.TemporaryDirectory() as folder:
         games = []
         for i in range(120):

@@ -140,21 +140,24 @@ int writeWorksheet(const Run &run, const Worksheet::Options &options, bool mover
         return CommandLine::BadInput;
     }
 
+    // Each diagram is set up in the window when it is drawn; the first gives the shape of all.
     MainWindow window;
+    const QRectF bounds = window.diagramOf(*readings->first().entry, Side::White, true).bounds();
     QList<Worksheet::Item> items;
     for (const Chess::Entries::Reading &reading : *readings) {
         const Chess::Entry &entry = *reading.entry;
         const Side mover = entry.position.fields.sideToMove;
         const Side side = moverAtBottom ? mover : Side::White;
-        const auto draw = [&window, entry, side](QPainter *painter, const QRectF &target) {
-            window.diagramOf(entry, side, true).render(painter, target);
+        const auto draw = [&window, entry, side](QPainter *painter, const QRectF &cell) {
+            Diagram diagram = window.diagramOf(entry, side, true);
+            const QRectF drawn = diagram.bounds();
+            diagram.render(painter, Worksheet::fitted(cell, drawn.width() / drawn.height()));
         };
-        const QRectF bounds = window.diagramOf(entry, side, true).bounds();
-        items << Worksheet::Item {draw, bounds.width() / bounds.height(), entry.caption,
-                                  mover == Side::White, entry.solution};
+        items << Worksheet::Item {draw, entry.caption, mover == Side::White, entry.solution};
     }
-    const bool written = Screenshot::writeSafely(
-        run.output, [&](QIODevice *device) { return Worksheet::write(device, items, options); });
+    const bool written = Screenshot::writeSafely(run.output, [&](QIODevice *device) {
+        return Worksheet::write(device, items, bounds.width() / bounds.height(), options);
+    });
     if (!written) {
         complain(tr("%1 cannot be written.").arg(QDir::toNativeSeparators(run.output)));
         return CommandLine::BadInput;

@@ -8,6 +8,7 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QHash>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -22,6 +23,8 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include <memory>
+
 #include "board.h"
 
 namespace {
@@ -34,6 +37,27 @@ constexpr qreal BoardWidthMm = 80;
 constexpr int PdfResolution = 1200;
 // An SVG's units are CSS pixels, 96 to the inch, as the view's units are at 100%.
 constexpr int SvgResolution = 96;
+
+} // namespace
+
+namespace {
+
+// A glyph's outline, as the font gives it. The labels are few glyphs of one font, drawn again for
+// every diagram, and a glyph's outline costs its hinting program's run each time: each is kept
+// once read.
+QPainterPath glyphOutline(const QRawFont &font, quint32 glyph)
+{
+    static QHash<QString, QPainterPath> outlines;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(font.familyName(), font.styleName())
+                            .arg(font.pixelSize())
+                            .arg(int(font.hintingPreference()))
+                            .arg(glyph);
+    auto found = outlines.constFind(key);
+    if (found == outlines.cend())
+        found = outlines.insert(key, font.pathForGlyph(glyph));
+    return *found;
+}
 
 } // namespace
 
@@ -52,7 +76,7 @@ QPainterPath labelOutlines(const QGraphicsTextItem *label)
                 const QList<quint32> glyphs = run.glyphIndexes();
                 const QList<QPointF> positions = run.positions();
                 for (qsizetype g = 0; g < glyphs.size(); ++g) {
-                    outlines.addPath(font.pathForGlyph(glyphs.at(g))
+                    outlines.addPath(glyphOutline(font, glyphs.at(g))
                                          .translated(layout->position() + positions.at(g)));
                 }
             }
@@ -146,6 +170,9 @@ void Diagram::paintPiece(QPainter *painter, QGraphicsPixmapItem *piece)
 
 QSvgRenderer *Diagram::outlinesOf(const QString &file)
 {
+    // Read once for the program's life: the outlines are the program's own resources, the same
+    // for every diagram, and reading them costs more than drawing them.
+    static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
     std::shared_ptr<QSvgRenderer> &renderer = renderers[file];
     if (!renderer)
         renderer = std::make_shared<QSvgRenderer>(file);

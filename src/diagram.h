@@ -5,14 +5,12 @@
 #ifndef DIAGRAM_H
 #define DIAGRAM_H
 
-#include <QHash>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QTransform>
 
 #include <functional>
-#include <memory>
 
 class QGraphicsItem;
 class QGraphicsPixmapItem;
@@ -71,7 +69,6 @@ private:
     QTransform view;
     PieceOutlines outlines;
     QRectF box;
-    QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
 };
 
 // The outlines of a label's text, where the label draws its glyphs, in the label's coordinates.

@@ -28,15 +28,6 @@ QFont fontOf(qreal pointSize, bool bold = false)
     return font;
 }
 
-// The rectangle of `aspect` as large as fits in `box`, in its middle.
-QRectF fitted(const QRectF &box, qreal aspect)
-{
-    QSizeF size(box.width(), box.width() / aspect);
-    if (size.height() > box.height())
-        size = QSizeF(box.height() * aspect, box.height());
-    return QRectF(box.center() - QPointF(size.width(), size.height()) / 2, size);
-}
-
 // The solutions, one paragraph each, placed onto as many pages as they need: the page and the
 // rectangle of each.
 struct Placed
@@ -143,6 +134,14 @@ QRectF Layout::solutionsArea() const
                   page.height() - Margin - FooterHeight - top);
 }
 
+QRectF fitted(const QRectF &box, qreal aspect)
+{
+    QSizeF size(box.width(), box.width() / aspect);
+    if (size.height() > box.height())
+        size = QSizeF(box.height() * aspect, box.height());
+    return QRectF(box.center() - QPointF(size.width(), size.height()) / 2, size);
+}
+
 QString captionText(int number, const QString &caption, bool whiteToMove)
 {
     const QString mover = whiteToMove ? tr("White to move") : tr("Black to move");
@@ -150,9 +149,8 @@ QString captionText(int number, const QString &caption, bool whiteToMove)
                              : tr("%1. %2 — %3").arg(number).arg(caption.simplified(), mover);
 }
 
-bool write(QIODevice *device, const QList<Item> &items, const Options &options)
+bool write(QIODevice *device, const QList<Item> &items, qreal aspect, const Options &options)
 {
-    const qreal aspect = items.isEmpty() ? 1 : items.first().aspect;
     const Layout layout(options, aspect);
 
     QPdfWriter pdf(device);
@@ -201,7 +199,7 @@ bool write(QIODevice *device, const QList<Item> &items, const Options &options)
         if (i >= items.size())
             break;
         const Item &item = items.at(i);
-        item.draw(&painter, fitted(layout.diagramRect(int(i)), item.aspect));
+        item.draw(&painter, layout.diagramRect(int(i)));
         painter.setFont(captionFont);
         const QRectF caption = layout.captionRect(int(i));
         painter.drawText(caption, Qt::AlignHCenter | Qt::AlignVCenter,

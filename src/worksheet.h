@@ -77,11 +77,11 @@ private:
     QRectF grid;
 };
 
-// What a diagram of the worksheet is: how to draw it, and its words.
+// What a diagram of the worksheet is: how to draw it into its cell, never stretched, and its
+// words.
 struct Item
 {
-    std::function<void(QPainter *painter, const QRectF &target)> draw;
-    qreal aspect; // of the drawing: width over height
+    std::function<void(QPainter *painter, const QRectF &cell)> draw;
     QString caption; // may be empty
     bool whiteToMove;
     QString solution; // may be empty
@@ -90,8 +90,12 @@ struct Item
 // The caption under diagram `number`: "3. Mate in two — White to move".
 QString captionText(int number, const QString &caption, bool whiteToMove);
 
-// Writes the worksheet of `items` as PDF.
-bool write(QIODevice *device, const QList<Item> &items, const Options &options);
+// The rectangle of `aspect` (width over height) as large as fits in `box`, in its middle.
+QRectF fitted(const QRectF &box, qreal aspect);
+
+// Writes the worksheet of `items`, whose drawings are `aspect` times as wide as they are high, as
+// PDF.
+bool write(QIODevice *device, const QList<Item> &items, qreal aspect, const Options &options);
 
 } // namespace Worksheet
 
