@@ -123,6 +123,11 @@ constexpr ArrowDirection opposite(ArrowDirection direction)
     return ArrowDirection((direction + ArrowDirectionCount / 2) % ArrowDirectionCount);
 }
 
+// The square an arrow in each direction points at, one step from its own, in columns and rows;
+// indexed by ArrowDirection.
+constexpr int ArrowColumnSteps[ArrowDirectionCount] = {-1, 0, 1, 1, 1, 0, -1, -1};
+constexpr int ArrowRowSteps[ArrowDirectionCount] = {-1, -1, -1, 0, 1, 1, 1, 0};
+
 namespace Board {
 // The marks' colours, indexed by MarkColour. Each is told from the others by its lightness too,
 // so that they stay apart when printed in grey, and from the bright green of the arrow markers.

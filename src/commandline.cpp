@@ -281,15 +281,8 @@ int run(QString *fileToOpen)
     quietDebugOutput();
     Run run {positional.first(), parser.value(exporting ? exportOption : worksheetOption)};
     if (exporting) {
-        const QString suffix = QFileInfo(run.output).suffix().toLower();
-        DiagramExport::Format format;
-        if (suffix == u"svg")
-            format = DiagramExport::Format::Svg;
-        else if (suffix == u"pdf")
-            format = DiagramExport::Format::Pdf;
-        else if (suffix == u"png")
-            format = DiagramExport::Format::Png;
-        else
+        const std::optional<DiagramExport::Format> format = DiagramExport::formatFor(run.output);
+        if (!format)
             return usageError(tr("OUTPUT must end in .svg, .pdf or .png."));
         int width = DiagramExport::DefaultWidth;
         if (parser.isSet(widthOption)) {
@@ -304,7 +297,7 @@ int run(QString *fileToOpen)
         }
         run.side = parser.isSet(flipOption) ? Side::Black : Side::White;
         run.mover = parser.isSet(moverOption);
-        return exportDiagram(run, format, width);
+        return exportDiagram(run, *format, width);
     }
 
     if (QFileInfo(run.output).suffix().toLower() != u"pdf")

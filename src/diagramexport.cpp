@@ -44,12 +44,19 @@ QString filter()
     return entries.join(QStringLiteral(";;"));
 }
 
-Target targetFor(const QString &chosenName, const QString &selectedFilter)
+std::optional<Format> formatFor(const QString &fileName)
 {
     for (const FormatEntry &entry : formats) {
-        if (chosenName.endsWith(QLatin1String(entry.suffix), Qt::CaseInsensitive))
-            return {chosenName, entry.format};
+        if (fileName.endsWith(QLatin1String(entry.suffix), Qt::CaseInsensitive))
+            return entry.format;
     }
+    return std::nullopt;
+}
+
+Target targetFor(const QString &chosenName, const QString &selectedFilter)
+{
+    if (const std::optional<Format> named = formatFor(chosenName))
+        return {chosenName, *named};
     const FormatEntry *chosen = &formats[0];
     for (const FormatEntry &entry : formats) {
         if (selectedFilter == entryText(entry))

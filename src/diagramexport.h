@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class Diagram;
 
 // Writing a diagram to a file, as SVG, PDF or PNG: the file's name picks the format.
@@ -24,6 +26,8 @@ struct Target
 // The save dialog's filter, one entry a format.
 QString filter();
 
+// The format that a file name's suffix names, in any case of letters; none for another suffix.
+std::optional<Format> formatFor(const QString &fileName);
 // The file and format for a name chosen in the dialog with the filter entry `selectedFilter`.
 // The name's own suffix, in any case of letters, decides; without one of the three, the chosen
 // entry's format does, and SVG when no entry is known.

@@ -21,14 +21,6 @@
 
 using namespace Board;
 
-namespace {
-
-// One step from a square in each ArrowDirection, on the board: column, row.
-constexpr int stepColumns[ArrowDirectionCount] = {-1, 0, 1, 1, 1, 0, -1, -1};
-constexpr int stepRows[ArrowDirectionCount] = {-1, -1, -1, 0, 1, 1, 1, 0};
-
-} // namespace
-
 void MainWindow::setUpGameDrops(BoardGestures *gestures)
 {
     // Once the drop is over: a message box must not hold up the program the drag came from.
@@ -49,8 +41,8 @@ Marks MainWindow::marksWithMarkers() const
             for (int direction = 0; direction < ArrowDirectionCount; ++direction) {
                 if (!arrows.at(column).at(row).present[direction])
                     continue;
-                const int toColumn = int(column) + stepColumns[direction];
-                const int toRow = int(row) + stepRows[direction];
+                const int toColumn = int(column) + ArrowColumnSteps[direction];
+                const int toRow = int(row) + ArrowRowSteps[direction];
                 if (toColumn < 0 || toColumn >= int(Columns) || toRow < 0 || toRow >= int(Rows))
                     continue;
                 const quint32 from = tileId(column, row);

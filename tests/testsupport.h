@@ -12,6 +12,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsPolygonItem>
@@ -105,6 +106,13 @@ private:
     inline static DebugLines *current = nullptr;
     inline static QtMessageHandler previous = nullptr;
 };
+
+// Writes a file whole: whether it could.
+inline bool writeFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 inline QPointF tileCentre(quint32 column, quint32 row)
 {

@@ -98,13 +98,6 @@ QMap<QString, QByteArray> filesIn(const QString &folder)
     return files;
 }
 
-void writeFile(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 QString tool(const char *name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
 
 QString runTool(const char *name, const QStringList &arguments)
@@ -204,7 +197,7 @@ void TestCommandLine::exportAsTheWindowDoes()
     QTemporaryDir dir;
     const bool isFile = input != u"-" && !content.isEmpty();
     if (isFile)
-        writeFile(dir.filePath(input), content);
+        QVERIFY(writeFile(dir.filePath(input), content));
 
     const Result result =
         runProgram(QStringList {QStringLiteral("--export"), output} + options + QStringList {input},
@@ -260,7 +253,7 @@ void TestCommandLine::exportAsTheWindowDoes()
 void TestCommandLine::worksheetPages()
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath(QStringLiteral("lesson.pgn")), lesson);
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("lesson.pgn")), lesson));
     const Result result =
         runProgram({QStringLiteral("--worksheet"), QStringLiteral("sheet.pdf"),
                     QStringLiteral("--columns"), QStringLiteral("2"), QStringLiteral("--rows"),
@@ -306,9 +299,9 @@ void TestCommandLine::worksheetPages()
         QCOMPARE(runTool("pdfimages", {QStringLiteral("-list"), pdf}).count(u'\n'), 2);
 
     // EPD: the caption from c0, else id; the solution from bm.
-    writeFile(dir.filePath(QStringLiteral("puzzles.epd")),
-              "# two\n6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#; id \"p1\"; c0 \"Back rank\";\n"
-              "4k3/8/8/8/8/8/8/4K2R w K - id \"p2\";\n");
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("puzzles.epd")),
+                      "# two\n6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#; id \"p1\"; c0 \"Back rank\";\n"
+                      "4k3/8/8/8/8/8/8/4K2R w K - id \"p2\";\n"));
     QCOMPARE(runProgram({QStringLiteral("--worksheet"), QStringLiteral("epd.pdf"),
                          QStringLiteral("--solutions"), QStringLiteral("puzzles.epd")},
                         dir.path())
@@ -334,7 +327,7 @@ void TestCommandLine::worksheetPicture()
     const QByteArray positions =
         "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3\n"
         "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2\n";
-    writeFile(dir.filePath(QStringLiteral("two.fen")), positions);
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("two.fen")), positions));
     QCOMPARE(runProgram({QStringLiteral("--worksheet"), QStringLiteral("two.pdf"),
                          QStringLiteral("--columns"), QStringLiteral("1"), QStringLiteral("--rows"),
                          QStringLiteral("1"), QStringLiteral("--mover-at-bottom"),
@@ -447,15 +440,15 @@ void TestCommandLine::errorsWriteNothing()
     QFETCH(int, status);
     QFETCH(QStringList, messages);
     QTemporaryDir dir;
-    writeFile(dir.filePath(QStringLiteral("good.pgn")), chapter);
-    writeFile(dir.filePath(QStringLiteral("bad.pgn")),
-              "1. e4 e5 2. Nd7 *\n\n1. d4 *\n\n[Variant \"Chess960\"]\n\n1. e4 *\n");
-    writeFile(dir.filePath(QStringLiteral("bad.epd")),
-              QByteArray("6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#;\n") +
-                  "6k1/5ppp/8 w - -\n\n8/8/8/8/8/8/8/8/8 w - - id \"x\";\n");
-    writeFile(dir.filePath(QStringLiteral("empty.fen")), "# nothing here\n\n");
-    writeFile(dir.filePath(QStringLiteral("many.fen")),
-              mateInOne.toLatin1().append('\n').repeated(10001));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("good.pgn")), chapter));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("bad.pgn")),
+                      "1. e4 e5 2. Nd7 *\n\n1. d4 *\n\n[Variant \"Chess960\"]\n\n1. e4 *\n"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("bad.epd")),
+                      QByteArray("6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#;\n") +
+                          "6k1/5ppp/8 w - -\n\n8/8/8/8/8/8/8/8/8 w - - id \"x\";\n"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("empty.fen")), "# nothing here\n\n"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("many.fen")),
+                      mateInOne.toLatin1().append('\n').repeated(10001)));
     const QMap<QString, QByteArray> before = filesIn(dir.path());
 
     // No file of that name: none is made. One there already: it stays as it was.
@@ -464,7 +457,7 @@ void TestCommandLine::errorsWriteNothing()
         if (existing && !QFileInfo(output).dir().exists())
             continue;
         if (existing)
-            writeFile(output, "the old file");
+            QVERIFY(writeFile(output, "the old file"));
         const Result result = runProgram(arguments, dir.path());
         QCOMPARE(result.status, status);
         for (const QString &message : messages)

@@ -83,14 +83,6 @@ void dropOnBoard(MainWindow &window, QMimeData *data)
     QVERIFY(drop.isAccepted());
 }
 
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    QFile file(dir.filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("Cannot write %s", qPrintable(file.fileName()));
-    return file.fileName();
-}
-
 } // namespace
 
 namespace QTest {
@@ -383,7 +375,8 @@ void TestGames::opened()
     QFETCH(QString, fen);
     QFETCH(QString, message);
     QTemporaryDir dir;
-    const QString fileName = writeFile(dir, name, bytes);
+    const QString fileName = dir.filePath(name);
+    QVERIFY(writeFile(fileName, bytes));
 
     if (!fen.isEmpty()) {
         QVERIFY(w->openFile(fileName));
@@ -411,8 +404,8 @@ void TestGames::dropped()
 
     // A file from a file manager, which gives its name as text as well.
     QTemporaryDir dir;
-    const QString fileName =
-        writeFile(dir, QStringLiteral("mate.fen"), "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\n");
+    const QString fileName = dir.filePath(QStringLiteral("mate.fen"));
+    QVERIFY(writeFile(fileName, "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\n"));
     QMimeData file;
     file.setUrls({QUrl::fromLocalFile(fileName)});
     file.setText(fileName);
