@@ -20,11 +20,12 @@
 #include <benchmark/benchmark.h>
 
 #include "boarditems.h"
-#include "chess/entries.h"
-#include "chess/pgn.h"
-#include "chess/position.h"
-#include "chess/san.h"
+#include "entries.h"
+#include "fen.h"
 #include "mainwindow.h"
+#include "pgn.h"
+#include "position.h"
+#include "san.h"
 #include "screenshot.h"
 
 namespace {
@@ -312,7 +313,7 @@ const QString startFen = QStringLiteral("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ
 // The full board of an export: 32 pieces, every square coloured, fifty arrow marks, the disc.
 Chess::Entry fullExportBoard()
 {
-    Chess::Entry entry {*Fen::read(startFen).position, {}, {}, {}, {}};
+    Chess::Entry entry {*Chess::Fen::read(startFen).position, {}, {}, {}, {}};
     for (quint32 id = 0; id < 64; ++id)
         entry.marks.setSquare(id, MarkColour(id % MarkColourCount));
     for (quint32 arrow = 0; arrow < 50; ++arrow)
@@ -358,7 +359,7 @@ void exportPng1600(benchmark::State &state)
 QString longGame()
 {
     QRandomGenerator random(300);
-    Chess::Position position(*Fen::read(startFen).position);
+    Chess::Position position(*Chess::Fen::read(startFen).position);
     QString pgn = QStringLiteral("[Event \"Long game\"]\n[Site \"?\"]\n[Result \"*\"]\n\n");
     for (int ply = 0; ply < 600; ++ply) {
         const Chess::MoveList moves = position.legalMoves();
@@ -385,7 +386,7 @@ void pasteLongGame(benchmark::State &state)
 
 void perft5(benchmark::State &state)
 {
-    const Chess::Position start(*Fen::read(startFen).position);
+    const Chess::Position start(*Chess::Fen::read(startFen).position);
     quint64 nodes = 0;
     for (auto _ : state)
         nodes += start.perft(5);

@@ -9,15 +9,35 @@
 #include <QPen>
 #include <QtGlobal>
 
+#include "marks.h"
 #include "squares.h"
 
 class QGraphicsPixmapItem;
+
+// The chess core's words that the window speaks as they are.
+using Chess::MarkColour;
+using Chess::MarkColourCount;
+using Chess::Marks;
+using Chess::otherSide;
+using Chess::Side;
 
 // The board's vocabulary: geometry, colours, stacking and item marks, shared by everything that
 // builds or reads board items, and the records the window keeps per square.
 namespace Board {
 
-// Squares ("tiles") are TileSize scene units wide; squares.h numbers them.
+// Column 0 is file a, row 0 is rank 8; a square's tile ID is 8 * row + column, so a8 is 0 and h1
+// is 63: the core numbers its squares the same way.
+constexpr quint32 Columns = Chess::Columns;
+constexpr quint32 Rows = Chess::Rows;
+constexpr quint32 TileCount = Chess::SquareCount;
+
+constexpr quint32 tileId(quint32 column, quint32 row) { return row * Columns + column; }
+
+// The one place where the window's tile IDs and the core's squares meet.
+constexpr Chess::Square squareOf(quint32 tileId) { return Chess::Square(tileId); }
+constexpr quint32 tileIdOf(Chess::Square square) { return square; }
+
+// Squares ("tiles") are TileSize scene units wide.
 constexpr quint32 TileSize = 50;
 constexpr qreal SceneSize = TileSize * Columns;
 

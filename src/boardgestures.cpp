@@ -38,6 +38,19 @@ std::optional<quint32> BoardGestures::pieceTypeOf(const QMimeData *data)
     return ok ? std::optional<quint32>(type) : std::nullopt;
 }
 
+Chess::MarkColour BoardGestures::markColourFor(Qt::KeyboardModifiers modifiers)
+{
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool control = modifiers & Qt::ControlModifier;
+    if (shift && control)
+        return MarkColour::Blue;
+    if (control)
+        return MarkColour::Yellow;
+    if (shift)
+        return MarkColour::Red;
+    return MarkColour::Green;
+}
+
 std::optional<quint32> BoardGestures::squareAt(const QPoint &viewportPosition) const
 {
     const QPointF at = view->mapToScene(viewportPosition);

@@ -9,6 +9,8 @@
 #include <QPoint>
 #include <QPointF>
 
+#include "squares.h"
+
 #include <functional>
 #include <optional>
 
@@ -46,6 +48,10 @@ public:
     void setHoldsPiece(std::function<bool(quint32 square)> holdsPiece);
     // The piece type that drag data carries, if it is the palette's.
     static std::optional<quint32> pieceTypeOf(const QMimeData *data);
+    // The colour of the mark that a gesture makes with these keys held: green with none, red
+    // with Shift, yellow with Ctrl, blue with both. Other keys (Alt, the one that starts a
+    // gesture with the left button) do not count.
+    static Chess::MarkColour markColourFor(Qt::KeyboardModifiers modifiers);
 
 signals:
     // While a drag is under way, the square under the pointer when it is another than the first

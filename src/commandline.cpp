@@ -10,11 +10,11 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include "chess/entries.h"
-#include "chess/textfile.h"
 #include "diagramexport.h"
+#include "entries.h"
 #include "mainwindow.h"
 #include "screenshot.h"
+#include "textfile.h"
 #include "worksheet.h"
 
 namespace {
@@ -146,7 +146,7 @@ int writeWorksheet(const Run &run, const Worksheet::Options &options, bool mover
     QList<Worksheet::Item> items;
     for (const Chess::Entries::Reading &reading : *readings) {
         const Chess::Entry &entry = *reading.entry;
-        const Side mover = entry.position.fields.sideToMove;
+        const Side mover = entry.position.sideToMove();
         const Side side = moverAtBottom ? mover : Side::White;
         const auto draw = [&window, entry, side](QPainter *painter, const QRectF &cell) {
             Diagram diagram = window.diagramOf(entry, side, true);

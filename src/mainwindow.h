@@ -40,8 +40,8 @@
 #include "boardorientation.h"
 #include "diagram.h"
 #include "diagramexport.h"
-#include "fen.h"
 #include "marks.h"
+#include "position.h"
 #include "ui_mainwindow.h"
 
 namespace Chess {
@@ -151,8 +151,7 @@ private:
     void showMarkPreview(quint32 from, std::optional<quint32> to, Qt::KeyboardModifiers modifiers);
     void addMarkSquareMenu(QMenu *menu, std::optional<quint32> square);
     void standUpright(QGraphicsItem *item) const;
-    Fen::Placement placement() const;
-    Fen::Position position() const;
+    Chess::Position position() const;
     void setSideToMove(Side side);
     void positionEdited();
     void placeSideToMoveMarker();
@@ -183,7 +182,7 @@ private:
     BoardOrientation orientation;
     // The FEN's fields after the placement: pasted, set from the board's menu, and trimmed to fit
     // the pieces after each edit.
-    Fen::Fields positionFields;
+    Chess::Fields positionFields;
     // Whether the board shows who moves; the marker is on the scene only while it does.
     bool showSideToMove = false;
     QGraphicsEllipseItem *sideToMoveMarker = nullptr;

@@ -29,7 +29,7 @@ void MainWindow::actNewBoard()
 
     // A new position: White to move, nothing more. The marker, if shown, goes with the scene
     // and is made again.
-    positionFields = Fen::Fields();
+    positionFields = Chess::Fields();
     sideToMoveMarker = nullptr;
     // A new position has no marks.
     marks.clear();

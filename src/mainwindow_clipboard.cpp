@@ -14,6 +14,7 @@
 #include <QPixmap>
 
 #include "chessboardscene.h"
+#include "fen.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void MainWindow::actCopyPicture()
 
 void MainWindow::actCopyPosition()
 {
-    QGuiApplication::clipboard()->setText(Fen::write(position()));
+    QGuiApplication::clipboard()->setText(Chess::Fen::write(position()));
 }
 
 void MainWindow::actPastePosition()

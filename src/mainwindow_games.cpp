@@ -15,9 +15,9 @@
 #include <QMimeData>
 
 #include "boardgestures.h"
-#include "chess/entries.h"
-#include "chess/pgn.h"
+#include "entries.h"
 #include "markitem.h"
+#include "pgn.h"
 
 using namespace Board;
 
@@ -70,10 +70,10 @@ void MainWindow::setUpDiagram(const Chess::Entry &entry)
     // as they stand, fitting the pieces or not: a copy drops what does not fit.
     actNewBoard();
     for (quint32 id = 0; id < TileCount; ++id) {
-        if (const std::optional<quint32> piece = entry.position.placement.at(id))
-            putPiece(id, *piece);
+        if (const Chess::Piece piece = entry.position.at(squareOf(id)); piece != Chess::NoPiece)
+            putPiece(id, piece);
     }
-    positionFields = entry.position.fields;
+    positionFields = entry.position.fields();
     placeSideToMoveMarker();
     for (auto mark = entry.marks.squares().cbegin(); mark != entry.marks.squares().cend(); ++mark) {
         marks.setSquare(mark.key(), mark.value());

@@ -37,12 +37,12 @@ void MainWindow::setUpMarks(BoardGestures *gestures)
     connect(gestures, &BoardGestures::dragging, this, &MainWindow::showMarkPreview);
     connect(gestures, &BoardGestures::arrowDrawn, this,
             [this](quint32 from, quint32 to, Qt::KeyboardModifiers modifiers) {
-                marks.toggleArrow(from, to, Marks::colourFor(modifiers));
+                marks.toggleArrow(from, to, BoardGestures::markColourFor(modifiers));
                 drawMark(MarkArrowType, from, to);
             });
     connect(gestures, &BoardGestures::squareClicked, this,
             [this](quint32 square, Qt::KeyboardModifiers modifiers) {
-                markSquare(square, Marks::colourFor(modifiers));
+                markSquare(square, BoardGestures::markColourFor(modifiers));
             });
     connect(gestures, &BoardGestures::menuRequested, this, &MainWindow::showBoardMenu);
 }
@@ -102,7 +102,7 @@ void MainWindow::showMarkPreview(quint32 from, std::optional<quint32> to,
     markPreview = nullptr;
     if (!to)
         return;
-    markPreview = MarkItem::arrow(from, *to, Marks::colourFor(modifiers));
+    markPreview = MarkItem::arrow(from, *to, BoardGestures::markColourFor(modifiers));
     scene->addItem(markPreview);
 }
 

@@ -41,26 +41,22 @@ void MainWindow::positionEdited()
 {
     // Once dropped, a right stays dropped: a king that leaves its square and comes back has
     // moved.
-    positionFields = Fen::fitted(placement(), positionFields);
+    positionFields = position().fields();
 }
 
-Fen::Placement MainWindow::placement() const
+Chess::Position MainWindow::position() const
 {
-    Fen::Placement pieces(TileCount);
+    Chess::Position pieces;
     for (quint32 id = 0; id < TileCount; ++id) {
         // A deleted piece leaves a blank item on its square: the square is empty.
         const Tile &tile = tiles.at(id);
         if (tile.pieceItem && !tile.pieceItem->pixmap().isNull())
-            pieces[id] = tile.pieceType;
+            pieces.put(squareOf(id), Chess::Piece(tile.pieceType));
     }
-    return pieces;
-}
-
-Fen::Position MainWindow::position() const
-{
     // A pasted FEN whose fields do not fit its pieces is copied with what fits.
-    const Fen::Placement pieces = placement();
-    return {pieces, Fen::fitted(pieces, positionFields)};
+    pieces.setFields(positionFields);
+    pieces.fit();
+    return pieces;
 }
 
 void MainWindow::placeSideToMoveMarker()

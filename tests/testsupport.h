@@ -55,7 +55,7 @@ public:
     const QList<QList<TileArrows>> &arrows() const { return w.arrows; }
     const QPolygonF &arrowShape() const { return w.arrowShape; }
     const Marks &marks() const { return w.marks; }
-    Fen::Position position() const { return w.position(); }
+    Chess::Position position() const { return w.position(); }
     // Whose pieces stand at the bottom of the view.
     Side bottom() const { return w.orientation.bottom(); }
     const QGraphicsPolygonItem &arrowUp() const { return w.arrowUp; }

@@ -16,8 +16,9 @@
 #include <QTest>
 #include <algorithm>
 
-#include "chess/entries.h"
 #include "diagramexport.h"
+#include "entries.h"
+#include "fen.h"
 #include "testsupport.h"
 #include "worksheet.h"
 
@@ -345,8 +346,8 @@ void TestCommandLine::worksheetPicture()
     for (int i = 0; i < 2; ++i) {
         const QImage page(dir.filePath(QStringLiteral("page-%1.png").arg(i + 1)));
         QVERIFY(!page.isNull());
-        Chess::Entry entry {*Fen::read(lines.at(i)).position, {}, {}, {}, {}};
-        const Side side = entry.position.fields.sideToMove;
+        Chess::Entry entry {*Chess::Fen::read(lines.at(i)).position, {}, {}, {}, {}};
+        const Side side = entry.position.sideToMove();
         Diagram diagram = window.diagramOf(entry, side, true);
         const QRectF bounds = diagram.bounds();
         const Worksheet::Layout layout({1, 1, QPageSize::A4, QString(), false},

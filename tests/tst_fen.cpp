@@ -10,38 +10,50 @@
 #include <QSet>
 #include <QTest>
 
-#include "board.h"
 #include "fen.h"
 
+using namespace Chess;
+
 namespace {
+
+// The pieces of a position, square by square, a8 first: what FEN's placement gives.
+using Placement = QList<Piece>;
+
+Placement placementOf(const Position &position)
+{
+    Placement placement;
+    for (Square square = 0; square < SquareCount; ++square)
+        placement << position.at(square);
+    return placement;
+}
 
 const QString start = QStringLiteral("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
 
 // A placement from a FEN's pieces written square by square, a8 to h1, '.' for an empty square.
-Fen::Placement squares(const char *board)
+Position positionOf(const char *board, const Fields &fields = {})
 {
     const QString letters = QStringLiteral("kqrnbpKQRNBP");
-    Fen::Placement placement(Board::TileCount);
-    for (quint32 id = 0; id < Board::TileCount; ++id) {
-        const qsizetype type = letters.indexOf(QLatin1Char(board[id]));
+    Position position;
+    for (Square square = 0; square < SquareCount; ++square) {
+        const qsizetype type = letters.indexOf(QLatin1Char(board[square]));
         if (type >= 0)
-            placement[id] = quint32(type);
+            position.put(square, Piece(type));
     }
-    return placement;
+    position.setFields(fields);
+    return position;
 }
 
-Fen::Position positionOf(const char *board, const Fen::Fields &fields = {})
-{
-    return {squares(board), fields};
-}
+Placement squares(const char *board) { return placementOf(positionOf(board)); }
 
 } // namespace
 
 namespace QTest {
-template<> char *toString(const Fen::Fields &fields)
+template<> char *toString(const Fields &fields)
 {
     // Written as FEN writes them, after an empty board.
-    return qstrdup(qPrintable(Fen::write({Fen::Placement(Board::TileCount), fields}).mid(16)));
+    Position empty;
+    empty.setFields(fields);
+    return qstrdup(qPrintable(Fen::write(empty).mid(16)));
 }
 } // namespace QTest
 
@@ -69,7 +81,7 @@ private slots:
 void TestFen::read_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<Fen::Placement>("expected");
+    QTest::addColumn<Placement>("expected");
 
     const char *const startSquares = "rnbqkbnr"
                                      "pppppppp"
@@ -91,7 +103,7 @@ void TestFen::read_data()
         << QStringLiteral("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR\tw  Kq -\t12 40")
         << squares(startSquares);
     QTest::newRow("empty board") << QStringLiteral("8/8/8/8/8/8/8/8 w - - 0 1")
-                                 << Fen::Placement(Board::TileCount);
+                                 << placementOf(Position());
     // Composed diagrams need not come from a game: no kings, or many.
     QTest::newRow("three kings, no pawns") << QStringLiteral("K6k/8/8/3k4/8/8/8/7R")
                                            << squares("K......k"
@@ -116,17 +128,17 @@ void TestFen::read_data()
                                 << squares("qqqqqqqqQQQQQQQQrrrrrrrrRRRRRRRR"
                                            "bbbbbbbbBBBBBBBBnnnnnnnnNNNNNNNN");
     QTest::newRow("counts side by side")
-        << QStringLiteral("44/8/8/8/8/8/8/8") << Fen::Placement(Board::TileCount);
+        << QStringLiteral("44/8/8/8/8/8/8/8") << placementOf(Position());
 }
 
 void TestFen::read()
 {
     QFETCH(QString, text);
-    QFETCH(Fen::Placement, expected);
+    QFETCH(Placement, expected);
 
     const Fen::Reading reading = Fen::read(text);
     QVERIFY2(reading.position, qPrintable(reading.problem));
-    QCOMPARE(reading.position->placement, expected);
+    QCOMPARE(placementOf(*reading.position), expected);
     QVERIFY(reading.problem.isEmpty());
 }
 
@@ -228,55 +240,53 @@ void TestFen::nameWhatCannotBeSeen()
 void TestFen::readFields_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<Fen::Fields>("expected");
+    QTest::addColumn<Fields>("expected");
 
-    const auto fields = [](Side side, int castling, std::optional<quint32> enPassant,
+    const auto fields = [](Side side, int castling, std::optional<Square> enPassant,
                            quint32 halfmoves, quint32 move) {
-        return Fen::Fields {side, quint8(castling), enPassant, halfmoves, move};
+        return Fields {side, quint8(castling), enPassant, halfmoves, move};
     };
-    const int all =
-        Fen::WhiteKingside | Fen::WhiteQueenside | Fen::BlackKingside | Fen::BlackQueenside;
+    const int all = WhiteKingside | WhiteQueenside | BlackKingside | BlackQueenside;
     const QString pieces = QStringLiteral("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR");
     // e3 is tile 44, c6 tile 18, a3 tile 40 and h6 tile 23.
     QTest::newRow("all six") << pieces + " b KQkq e3 0 1" << fields(Side::Black, all, 44, 0, 1);
-    QTest::newRow("placement alone") << pieces << Fen::Fields();
+    QTest::newRow("placement alone") << pieces << Fields();
     QTest::newRow("side alone") << pieces + " b" << fields(Side::Black, 0, {}, 0, 1);
-    QTest::newRow("four, as in EPD") << pieces +
-            " w Kq c6" << fields(Side::White, Fen::WhiteKingside | Fen::BlackQueenside, 18, 0, 1);
+    QTest::newRow("four, as in EPD")
+        << pieces + " w Kq c6" << fields(Side::White, WhiteKingside | BlackQueenside, 18, 0, 1);
     QTest::newRow("counters") << pieces + " w - - 57 143" << fields(Side::White, 0, {}, 57, 143);
     QTest::newRow("largest counters")
         << pieces + " b Qk a3 9999 9999"
-        << fields(Side::Black, Fen::WhiteQueenside | Fen::BlackKingside, 40, 9999, 9999);
+        << fields(Side::Black, WhiteQueenside | BlackKingside, 40, 9999, 9999);
     QTest::newRow("h6, tabs and spaces")
-        << pieces + "\tw  k h6 \t3 12" << fields(Side::White, Fen::BlackKingside, 23, 3, 12);
+        << pieces + "\tw  k h6 \t3 12" << fields(Side::White, BlackKingside, 23, 3, 12);
 }
 
 void TestFen::readFields()
 {
     QFETCH(QString, text);
-    QFETCH(Fen::Fields, expected);
+    QFETCH(Fields, expected);
 
     const Fen::Reading reading = Fen::read(text);
     QVERIFY2(reading.position, qPrintable(reading.problem));
-    QCOMPARE(reading.position->fields, expected);
+    QCOMPARE(reading.position->fields(), expected);
 }
 
 void TestFen::write()
 {
     QCOMPARE(Fen::write(*Fen::read(start).position), start);
-    QCOMPARE(Fen::write(Fen::Position()), QStringLiteral("8/8/8/8/8/8/8/8 w - - 0 1"));
+    QCOMPARE(Fen::write(Position()), QStringLiteral("8/8/8/8/8/8/8/8 w - - 0 1"));
     // Runs of empty squares between pieces and at either end of a rank; a8 first, h1 last. The
     // fields as they are given, fitting the pieces or not.
-    QCOMPARE(Fen::write(
-                 positionOf("k......."
-                            "........"
-                            "..p....P"
-                            "........"
-                            ".....Q.."
-                            "........"
-                            "B.B.B.B."
-                            ".......K",
-                            {Side::Black, Fen::WhiteQueenside | Fen::BlackKingside, 45, 12, 300})),
+    QCOMPARE(Fen::write(positionOf("k......."
+                                   "........"
+                                   "..p....P"
+                                   "........"
+                                   ".....Q.."
+                                   "........"
+                                   "B.B.B.B."
+                                   ".......K",
+                                   {Side::Black, WhiteQueenside | BlackKingside, 45, 12, 300})),
              QStringLiteral("k7/8/2p4P/8/5Q2/8/B1B1B1B1/7K b Qk f3 12 300"));
     // Fields apart by single spaces, whatever the text read had.
     QCOMPARE(Fen::write(*Fen::read(QStringLiteral("8/8/8/8/8/8/8/8\t b   -  -\t0 7")).position),
@@ -289,24 +299,25 @@ void TestFen::roundTrip()
     // any fields, fitting the pieces or not.
     QRandomGenerator random(20261216);
     for (int round = 0; round < 500; ++round) {
-        Fen::Placement placement(Board::TileCount);
-        const quint32 fill = random.bounded(Board::TileCount + 1);
-        for (quint32 id = 0; id < Board::TileCount; ++id) {
-            if (random.bounded(Board::TileCount) < fill)
-                placement[id] = random.bounded(12u);
+        Position position;
+        const quint32 fill = random.bounded(SquareCount + 1);
+        for (Square square = 0; square < SquareCount; ++square) {
+            if (random.bounded(quint32(SquareCount)) < fill)
+                position.put(square, Piece(random.bounded(12u)));
         }
-        Fen::Fields fields;
+        Fields fields;
         fields.sideToMove = random.bounded(2) ? Side::Black : Side::White;
         fields.castling = quint8(random.bounded(16));
         if (random.bounded(2))
-            fields.enPassant = Board::tileId(random.bounded(8u), random.bounded(2) ? 2 : 5);
+            fields.enPassant = squareAt(int(random.bounded(8u)), random.bounded(2) ? 2 : 5);
         fields.halfmoveClock = random.bounded(10000u);
         fields.moveNumber = 1 + random.bounded(9999u);
-        const QString fen = Fen::write({placement, fields});
+        position.setFields(fields);
+        const QString fen = Fen::write(position);
         const Fen::Reading reading = Fen::read(fen);
         QVERIFY2(reading.position, qPrintable(fen + u' ' + reading.problem));
-        QCOMPARE(reading.position->placement, placement);
-        QCOMPARE(reading.position->fields, fields);
+        QCOMPARE(placementOf(*reading.position), placementOf(position));
+        QCOMPARE(reading.position->fields(), fields);
     }
 }
 
@@ -325,8 +336,8 @@ void TestFen::engineGames()
             continue;
         const Fen::Reading reading = Fen::read(fen);
         QVERIFY2(reading.position, qPrintable(fen + u' ' + reading.problem));
-        const Fen::Position &position = *reading.position;
-        QCOMPARE(Fen::fitted(position.placement, position.fields), position.fields);
+        const Position &position = *reading.position;
+        QCOMPARE(position.fitted(), position.fields());
         QCOMPARE(Fen::write(position), fen);
         const QStringList fields = fen.split(u' ');
         seen << fields.at(1) << fields.at(2)
@@ -397,17 +408,16 @@ void TestFen::fitAfterEdit()
 
     const Fen::Reading reading = Fen::read(before);
     QVERIFY2(reading.position, qPrintable(reading.problem));
-    Fen::Position position = *reading.position;
+    Position position = *reading.position;
     if (edit == u"side") {
-        position.fields.sideToMove = otherSide(position.fields.sideToMove);
+        Fields fields = position.fields();
+        fields.sideToMove = otherSide(fields.sideToMove);
+        position.setFields(fields);
     } else {
-        const quint32 column = quint32(edit.at(0).unicode() - u'a');
-        const quint32 row = Board::Rows - quint32(edit.at(1).digitValue());
         const qsizetype piece = QStringLiteral("kqrnbpKQRNBP").indexOf(edit.at(3));
-        position.placement[Board::tileId(column, row)] =
-            piece < 0 ? std::nullopt : std::optional<quint32>(quint32(piece));
+        position.put(*squareNamed(edit.left(2)), piece < 0 ? NoPiece : Piece(piece));
     }
-    position.fields = Fen::fitted(position.placement, position.fields);
+    position.fit();
     const QString written = Fen::write(position);
     QCOMPARE(written.mid(written.indexOf(u' ') + 1), after);
 }

@@ -14,7 +14,8 @@
 #include <QTest>
 #include <QUrl>
 
-#include "chess/markcommands.h"
+#include "fen.h"
+#include "markcommands.h"
 #include "testsupport.h"
 
 namespace {
@@ -38,7 +39,7 @@ struct Shown
 Shown shown(const MainWindow &window)
 {
     const MainWindowInspector inspect(window);
-    return {Fen::write(inspect.position()), Chess::MarkCommands::write(inspect.marks()),
+    return {Chess::Fen::write(inspect.position()), Chess::MarkCommands::write(inspect.marks()),
             inspect.bottom()};
 }
 
@@ -292,11 +293,12 @@ void TestGames::copiedAndPastedBack()
                 placement += random.bounded(4) == 0 ? pieces.at(random.bounded(12)) : u'1';
             placement += row < 7 ? QStringLiteral("/") : QString();
         }
-        const QString fen = QStringLiteral("%1 %2 KQkq - %3 %4")
-                                .arg(Fen::write(*Fen::read(placement).position).section(u' ', 0, 0),
-                                     random.bounded(2) ? QStringLiteral("w") : QStringLiteral("b"))
-                                .arg(random.bounded(50))
-                                .arg(1 + random.bounded(80));
+        const QString fen =
+            QStringLiteral("%1 %2 KQkq - %3 %4")
+                .arg(Chess::Fen::write(*Chess::Fen::read(placement).position).section(u' ', 0, 0),
+                     random.bounded(2) ? QStringLiteral("w") : QStringLiteral("b"))
+                .arg(random.bounded(50))
+                .arg(1 + random.bounded(80));
         setClipboardText(fen);
         w->actPastePosition();
         if (random.bounded(2))

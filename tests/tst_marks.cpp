@@ -14,6 +14,7 @@
 #include <QGraphicsTextItem>
 #include <QTemporaryDir>
 
+#include "boardgestures.h"
 #include "marks.h"
 
 namespace {
@@ -187,7 +188,7 @@ void TestMarks::colourForKeys()
 {
     QFETCH(Qt::KeyboardModifiers, keys);
     QFETCH(MarkColour, colour);
-    QCOMPARE(Marks::colourFor(keys), colour);
+    QCOMPARE(BoardGestures::markColourFor(keys), colour);
 }
 
 void TestMarks::coloursApart()

@@ -15,12 +15,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "chess/entries.h"
-#include "chess/markcommands.h"
-#include "chess/pgn.h"
-#include "chess/position.h"
-#include "chess/san.h"
-#include "chess/textfile.h"
+#include "entries.h"
+#include "fen.h"
+#include "markcommands.h"
+#include "pgn.h"
+#include "position.h"
+#include "san.h"
+#include "textfile.h"
+
+using namespace Chess;
 
 namespace {
 
@@ -111,7 +114,7 @@ QString readFile(const QString &name)
 // A diagram drawn at random: pieces, fields that fit them, marks of every kind, a side.
 struct Diagram
 {
-    Fen::Position position;
+    Position position;
     Marks marks;
     Side orientation = Side::White;
 };
@@ -119,16 +122,17 @@ struct Diagram
 Diagram randomDiagram(QRandomGenerator &random)
 {
     Diagram diagram;
-    diagram.position.placement = Fen::Placement(Board::TileCount);
-    for (quint32 id = 0; id < Board::TileCount; ++id) {
+    for (Square square = 0; square < SquareCount; ++square) {
         if (random.bounded(3) == 0)
-            diagram.position.placement[id] = random.bounded(12);
+            diagram.position.put(square, Piece(random.bounded(12)));
     }
-    diagram.position.fields.sideToMove = random.bounded(2) ? Side::White : Side::Black;
-    diagram.position.fields.castling = random.bounded(16);
-    diagram.position.fields.halfmoveClock = random.bounded(100);
-    diagram.position.fields.moveNumber = 1 + random.bounded(300);
-    diagram.position.fields = Fen::fitted(diagram.position.placement, diagram.position.fields);
+    Fields fields;
+    fields.sideToMove = random.bounded(2) ? Side::White : Side::Black;
+    fields.castling = random.bounded(16);
+    fields.halfmoveClock = random.bounded(100);
+    fields.moveNumber = 1 + random.bounded(300);
+    diagram.position.setFields(fields);
+    diagram.position.fit();
     for (int i = random.bounded(6); i > 0; --i)
         diagram.marks.setSquare(random.bounded(64), MarkColour(random.bounded(MarkColourCount)));
     for (int i = random.bounded(6); i > 0; --i)
@@ -198,7 +202,7 @@ void TestPgn::gamesAsPgnExtractReadsThem()
         const QString where = QStringLiteral("game %1").arg(game + 1);
         QVERIFY2(Fen::write(reading.game->position) == extracted.fens.at(game),
                  qPrintable(where + QStringLiteral(": ") + Fen::write(reading.game->position)));
-        QVERIFY2(reading.game->moves == extracted.moves.at(game), qPrintable(where));
+        QVERIFY2(reading.game->sanMoves() == extracted.moves.at(game), qPrintable(where));
     }
 }
 
@@ -428,9 +432,9 @@ void TestPgn::firstGameOnly()
     const Chess::Pgn::Reading reading = Chess::Pgn::read(pgn);
     QVERIFY(reading.game);
     QCOMPARE(reading.game->tag(QLatin1String("Event")), QStringLiteral("one"));
-    QCOMPARE(reading.game->moves, QStringList {QStringLiteral("e4")});
+    QCOMPARE(reading.game->sanMoves(), QStringList {QStringLiteral("e4")});
     QCOMPARE(Chess::MarkCommands::write(reading.game->marks), QStringLiteral("[%csl Ge4]"));
-    QCOMPARE(Chess::Pgn::read(QStringView(pgn).mid(reading.end)).game->moves,
+    QCOMPARE(Chess::Pgn::read(QStringView(pgn).mid(reading.end)).game->sanMoves(),
              QStringList {QStringLiteral("d4")});
     // A second game that cannot be read does not count against the first; a game whose result
     // is missing ends where the next one's tags start.
@@ -440,12 +444,12 @@ void TestPgn::firstGameOnly()
 
 void TestPgn::written()
 {
-    Fen::Position position = *Fen::read(start).position;
+    Position position = *Fen::read(start).position;
     Marks marks;
-    marks.setArrow(Board::tileId(4, 6), Board::tileId(4, 4), MarkColour::Green);
-    marks.setSquare(Board::tileId(3, 3), MarkColour::Red);
-    marks.setSquare(Board::tileId(4, 4), MarkColour::Yellow);
-    marks.setArrow(Board::tileId(6, 7), Board::tileId(5, 5), MarkColour::Blue);
+    marks.setArrow(squareAt(4, 6), squareAt(4, 4), MarkColour::Green);
+    marks.setSquare(squareAt(3, 3), MarkColour::Red);
+    marks.setSquare(squareAt(4, 4), MarkColour::Yellow);
+    marks.setArrow(squareAt(6, 7), squareAt(5, 5), MarkColour::Blue);
     QCOMPARE(Chess::Pgn::write(position, marks, Side::Black),
              QStringLiteral("[Event \"?\"]\n[Site \"?\"]\n[Date \"????.??.??\"]\n[Round \"?\"]\n"
                             "[White \"?\"]\n[Black \"?\"]\n[Result \"*\"]\n[SetUp \"1\"]\n"
@@ -598,7 +602,7 @@ void TestPgn::filesOfEntries()
     QCOMPARE(positions->at(0).entry->caption, QStringLiteral("back rank"));
     QCOMPARE(positions->at(0).entry->solution, QStringLiteral("Ra8#"));
     QCOMPARE(positions->at(1).entry->caption, QStringLiteral("Castle"));
-    QCOMPARE(positions->at(2).entry->position.fields.moveNumber, quint32(12));
+    QCOMPARE(positions->at(2).entry->position.moveNumber(), quint32(12));
     QCOMPARE(positions->at(3).where, QStringLiteral("line 6"));
     QVERIFY(!positions->at(3).entry);
 }

@@ -12,7 +12,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "chess/position.h"
+#include "fen.h"
+#include "position.h"
 
 namespace {
 
@@ -48,10 +49,12 @@ QList<qint64> stockfishPerft(const QStringList &fens, int depth)
 
 Chess::Position positionOf(const QString &fen)
 {
-    const Fen::Reading reading = Fen::read(fen);
+    const Chess::Fen::Reading reading = Chess::Fen::read(fen);
     if (!reading.position)
         qFatal("Not a FEN: %s", qPrintable(fen));
-    return Chess::Position(*reading.position);
+    Chess::Position position = *reading.position;
+    position.fit();
+    return position;
 }
 
 } // namespace

@@ -2,15 +2,16 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "chess/entries.h"
+#include "entries.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 
-#include "chess/epd.h"
-#include "chess/pgn.h"
-#include "chess/textfile.h"
+#include "epd.h"
+#include "fen.h"
+#include "pgn.h"
+#include "textfile.h"
 
 namespace {
 
@@ -27,10 +28,10 @@ constexpr qsizetype epdFields = 4;
 // The main line with its move numbers, as PGN writes it: "1. e4 e5 2. Nf3", "12... Qxe5 13. Rd1".
 QString mainLine(const Pgn::Game &game)
 {
-    quint32 number = game.start.fields.moveNumber;
-    Side side = game.start.fields.sideToMove;
+    quint32 number = game.start.moveNumber();
+    Side side = game.start.sideToMove();
     QStringList words;
-    for (const QString &move : game.moves) {
+    for (const QString &move : game.sanMoves()) {
         if (side == Side::White)
             words << QString::number(number) + u'.';
         else if (words.isEmpty())
@@ -46,7 +47,7 @@ QString mainLine(const Pgn::Game &game)
 Reading fromGame(const Pgn::Reading &reading, GamePosition shown = GamePosition::End)
 {
     if (!reading.game)
-        return {std::nullopt, reading.problem, Reading::Kind::Pgn, {}};
+        return {std::nullopt, reading.problem, Reading::Kind::Pgn, {}, {}};
     const Pgn::Game &game = *reading.game;
     const bool start = shown == GamePosition::Start;
     Entry entry {start ? game.start : game.position, start ? game.openingMarks : game.marks,
@@ -56,14 +57,14 @@ Reading fromGame(const Pgn::Reading &reading, GamePosition shown = GamePosition:
         if (event != u"?")
             entry.caption = event;
     }
-    return {entry, {}, Reading::Kind::Pgn, {}};
+    return {entry, {}, Reading::Kind::Pgn, {}, reading.warning};
 }
 
 Reading fromLine(QStringView line)
 {
-    const Fen::Reading fen = Fen::read(line.toString());
+    const Fen::Reading fen = Fen::read(line);
     if (fen.position)
-        return {Entry {*fen.position, {}, {}, {}, {}}, {}, Reading::Kind::Fen, {}};
+        return {Entry {*fen.position, {}, {}, {}, {}}, {}, Reading::Kind::Fen, {}, {}};
     const Epd::Reading epd = Epd::read(line);
     if (!epd.line) {
         // The problem of the reading the line is nearest to.
@@ -76,6 +77,7 @@ Reading fromLine(QStringView line)
         return {std::nullopt,
                 operations ? epd.problem : fen.problem,
                 operations ? Reading::Kind::Epd : Reading::Kind::Fen,
+                {},
                 {}};
     }
     QString caption = epd.line->operation(QLatin1String("c0"));
@@ -84,6 +86,7 @@ Reading fromLine(QStringView line)
     return {Entry {epd.line->position, {}, {}, caption, epd.line->operation(QLatin1String("bm"))},
             {},
             Reading::Kind::Epd,
+            {},
             {}};
 }
 
@@ -109,41 +112,41 @@ Format detected(QStringView text, Format format)
     return Pgn::looksLikePgn(text) ? Format::Pgn : Format::Lines;
 }
 
-// The pieces of the text that hold an entry each, with where they are.
-struct Piece
+// The parts of the text that hold an entry each, with where they are.
+struct Part
 {
     QStringView text;
     QString where;
 };
 
-// At most `limit` pieces and one more.
-QList<Piece> split(QStringView text, Format format, qsizetype limit)
+// At most `limit` parts and one more.
+QList<Part> split(QStringView text, Format format, qsizetype limit)
 {
-    QList<Piece> pieces;
+    QList<Part> parts;
     if (format == Format::Pgn) {
         qsizetype at = 0;
-        while (pieces.size() <= limit) {
+        while (parts.size() <= limit) {
             const QStringView rest = text.mid(at);
             if (isBlank(rest))
                 break;
             qsizetype end = Pgn::firstGameEnd(rest);
             if (end < 0)
                 end = rest.size();
-            pieces << Piece {rest.left(end), tr("game %1").arg(pieces.size() + 1)};
+            parts << Part {rest.left(end), tr("game %1").arg(parts.size() + 1)};
             at += end;
         }
-        return pieces;
+        return parts;
     }
     qsizetype number = 0;
     for (const QStringView line : text.tokenize(u'\n')) {
         ++number;
         if (!holdsEntry(line))
             continue;
-        if (pieces.size() > limit)
+        if (parts.size() > limit)
             break;
-        pieces << Piece {line, tr("line %1").arg(number)};
+        parts << Part {line, tr("line %1").arg(number)};
     }
-    return pieces;
+    return parts;
 }
 
 } // namespace
@@ -162,9 +165,9 @@ Format formatOf(const QString &fileName)
 
 Reading readText(QStringView text)
 {
-    const Fen::Reading fen = Fen::read(text.toString());
+    const Fen::Reading fen = Fen::read(text);
     if (fen.position)
-        return {Entry {*fen.position, {}, {}, {}, {}}, {}, Reading::Kind::Fen, {}};
+        return {Entry {*fen.position, {}, {}, {}, {}}, {}, Reading::Kind::Fen, {}, {}};
     const QStringView trimmed = text.trimmed();
     if (!trimmed.contains(u'\n') && !trimmed.contains(u'\r')) {
         // A placement with operations after it is EPD, and its problem is EPD's; other text
@@ -178,21 +181,21 @@ Reading readText(QStringView text)
     }
     if (Pgn::looksLikePgn(text))
         return fromGame(Pgn::read(text));
-    return {std::nullopt, fen.problem, Reading::Kind::Fen, {}};
+    return {std::nullopt, fen.problem, Reading::Kind::Fen, {}, {}};
 }
 
 std::optional<QList<Reading>> readAll(QStringView text, Format format, qsizetype limit,
                                       GamePosition shown)
 {
     format = detected(text, format);
-    const QList<Piece> pieces = split(text, format, limit);
-    if (pieces.size() > limit)
+    const QList<Part> parts = split(text, format, limit);
+    if (parts.size() > limit)
         return std::nullopt;
     QList<Reading> readings;
-    for (const Piece &piece : pieces) {
+    for (const Part &part : parts) {
         Reading reading =
-            format == Format::Pgn ? fromGame(Pgn::read(piece.text), shown) : fromLine(piece.text);
-        reading.where = piece.where;
+            format == Format::Pgn ? fromGame(Pgn::read(part.text), shown) : fromLine(part.text);
+        reading.where = part.where;
         readings << reading;
     }
     return readings;
@@ -205,6 +208,7 @@ Reading readFirst(const QString &fileName)
         return {std::nullopt,
                 tr("it cannot be opened: %1").arg(file.errorString()),
                 Reading::Kind::Fen,
+                {},
                 {}};
     Format format = formatOf(fileName);
     for (;;) {
@@ -216,8 +220,11 @@ Reading readFirst(const QString &fileName)
             if (end >= 0 || file.atEnd()) {
                 if (isBlank(text))
                     break;
-                Reading reading =
-                    fromGame(Pgn::read(QStringView(text).left(end < 0 ? text.size() : end)));
+                const Pgn::Reading game =
+                    Pgn::read(QStringView(text).left(end < 0 ? text.size() : end));
+                if (!game.holdsGame)
+                    break;
+                Reading reading = fromGame(game);
                 reading.where = tr("game %1").arg(1);
                 return reading;
             }
@@ -250,8 +257,9 @@ Reading readFirst(const QString &fileName)
         return {std::nullopt,
                 tr("it cannot be read: %1").arg(file.errorString()),
                 Reading::Kind::Fen,
+                {},
                 {}};
-    return {std::nullopt, tr("it holds no position"), Reading::Kind::Fen, {}};
+    return {std::nullopt, tr("it holds no position"), Reading::Kind::Fen, {}, {}};
 }
 
 } // namespace Chess::Entries

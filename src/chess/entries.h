@@ -11,8 +11,8 @@
 
 #include <optional>
 
-#include "fen.h"
 #include "marks.h"
+#include "position.h"
 
 // The diagrams that a text or a file holds: each game of PGN, or each line of FEN or EPD, as one
 // entry with its position, its marks and the side it is seen from, and for sheets of diagrams
@@ -21,7 +21,7 @@ namespace Chess {
 
 struct Entry
 {
-    Fen::Position position;
+    Position position;
     Marks marks;
     std::optional<Side> orientation; // as the game's Orientation tag asks
     QString caption; // PGN: the comment before the first move, else the event; EPD: c0, else id
@@ -50,6 +50,9 @@ struct Reading
     QString problem; // why not, one line, when it is none
     Kind kind = Kind::Fen; // what the text was read as
     QString where; // in a file of several: "game 3" or "line 12"
+    // What the user should know of an entry that was read, one line: that a game's text ends
+    // inside a comment or a variation. Empty when there is nothing.
+    QString warning;
 };
 
 // Text pasted or dropped: a FEN, as Paste Position has always read it, else a line of EPD, else

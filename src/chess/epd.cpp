@@ -2,7 +2,10 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "chess/epd.h"
+#include "epd.h"
+
+#include "fen.h"
+#include "messages.h"
 
 #include <QCoreApplication>
 
@@ -41,15 +44,19 @@ namespace Chess::Epd {
 
 QString Line::operation(QLatin1String opcode) const
 {
-    for (const Operation &operation : operations) {
-        if (operation.opcode == opcode)
-            return operation.operands.join(u' ');
-    }
-    return {};
+    const Operation *found = findNamed(operations, &Operation::opcode, opcode);
+    return found ? found->operands.join(u' ') : QString();
 }
 
 Reading read(QStringView text)
 {
+    // One line: whatever follows a line break is not of it.
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text.at(at) == u'\n' || text.at(at) == u'\r') {
+            text.truncate(at);
+            break;
+        }
+    }
     // The position's fields, and the counters when a FEN's are there.
     qsizetype at = skipSpace(text, 0);
     QStringList fields;
@@ -104,12 +111,13 @@ Reading read(QStringView text)
         line.operations << operation;
     }
 
-    Fen::Fields &given = line.position.fields;
+    Fields given = line.position.fields();
     bool number = false;
     if (const uint clock = line.operation(QLatin1String("hmvc")).toUInt(&number); number)
         given.halfmoveClock = clock;
     if (const uint move = line.operation(QLatin1String("fmvn")).toUInt(&number); number && move > 0)
         given.moveNumber = move;
+    line.position.setFields(given);
     return {line, {}};
 }
 

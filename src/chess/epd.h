@@ -12,7 +12,7 @@
 
 #include <optional>
 
-#include "fen.h"
+#include "position.h"
 
 // Positions in Extended Position Description, a line each: a FEN's first four fields, then
 // operations, each an opcode and its operands up to a semicolon: bm Nf3; id "WAC.001";
@@ -26,7 +26,7 @@ struct Operation
 
 struct Line
 {
-    Fen::Position position; // the counters from hmvc and fmvn, when given
+    Position position; // the counters from hmvc and fmvn, when given
     QList<Operation> operations;
 
     // The operands of the first operation of that opcode, apart by spaces; a null string when

@@ -2,14 +2,14 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "chess/markcommands.h"
-
-#include "chess/move.h"
+#include "markcommands.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace {
+
+using namespace Chess;
 
 // The colour letters, indexed by MarkColour.
 constexpr char colourLetters[] = "GRYB";
@@ -61,11 +61,11 @@ void read(QStringView comment, Marks &marks)
             if (!parts.hasMatch() || parts.hasCaptured(3) == squares)
                 continue;
             const MarkColour colour = colourOf(parts.capturedView(1).front());
-            const quint32 from = Chess::squareNamed(parts.capturedView(2));
+            const Square from = *squareNamed(parts.capturedView(2));
             if (squares)
                 marks.setSquare(from, colour);
             else
-                marks.setArrow(from, Chess::squareNamed(parts.capturedView(3)), colour);
+                marks.setArrow(from, *squareNamed(parts.capturedView(3)), colour);
         }
     }
 }
@@ -74,11 +74,11 @@ QString write(const Marks &marks)
 {
     QStringList squares;
     for (auto mark = marks.squares().cbegin(); mark != marks.squares().cend(); ++mark)
-        squares << letterOf(mark.value()) + Chess::squareName(Chess::Square(mark.key()));
+        squares << letterOf(mark.value()) + squareName(mark.key());
     QStringList arrows;
     for (auto mark = marks.arrows().cbegin(); mark != marks.arrows().cend(); ++mark)
-        arrows << letterOf(mark.value()) + Chess::squareName(Chess::Square(mark.key().first)) +
-                Chess::squareName(Chess::Square(mark.key().second));
+        arrows << letterOf(mark.value()) + squareName(mark.key().first) +
+                squareName(mark.key().second);
     QString commands;
     if (!squares.isEmpty())
         commands += QStringLiteral("[%csl ") + squares.join(u',') + u']';

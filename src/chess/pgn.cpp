@@ -2,13 +2,16 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "chess/pgn.h"
+#include "pgn.h"
 
 #include <QCoreApplication>
 
-#include "chess/markcommands.h"
-#include "chess/position.h"
-#include "chess/san.h"
+#include <utility>
+
+#include "fen.h"
+#include "markcommands.h"
+#include "messages.h"
+#include "san.h"
 
 namespace {
 
@@ -21,16 +24,7 @@ constexpr char16_t standardStart[] = u"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKB
 // How much of a move or a tag's value a problem shows.
 constexpr qsizetype shownCharacters = 24;
 
-// A piece of the text as a problem shows it: on one line, visible, and short.
-QString shown(QStringView text)
-{
-    QString start = text.left(shownCharacters).toString();
-    for (QChar &c : start) {
-        if (!c.isPrint() || c.isSpace())
-            c = u'?';
-    }
-    return text.size() > shownCharacters ? start + u'…' : start;
-}
+QString shown(QStringView text) { return shortened(text, shownCharacters); }
 
 bool isLineBreak(QChar c) { return c == u'\n' || c == u'\r'; }
 
@@ -63,15 +57,19 @@ public:
     explicit Scanner(QStringView text) : text(text) { }
     qsizetype position() const { return at; }
     Token next();
+    // Whether the last comment ran to the end of the text without its closing brace.
+    bool commentLeftOpen() const { return openComment; }
 
 private:
     void skipSpace();
     qsizetype lineEnd(qsizetype from) const;
     Token tag();
     Token symbol();
+    static bool endsSymbol(QChar c) { return c.isSpace() || QStringView(u"[]{}();$*").contains(c); }
 
     QStringView text;
     qsizetype at = 0;
+    bool openComment = false;
 };
 
 void Scanner::skipSpace()
@@ -112,6 +110,7 @@ Token Scanner::next()
             const qsizetype close = text.indexOf(u'}', at + 1);
             const qsizetype textEnd = close < 0 ? text.size() : close;
             at = close < 0 ? text.size() : close + 1;
+            openComment = close < 0;
             return {TokenType::Comment, text.mid(start + 1, textEnd - start - 1), {}};
         }
         case u';':
@@ -139,59 +138,73 @@ Token Scanner::next()
 
 Token Scanner::tag()
 {
-    // [Name "value"], on one line. The value ends at the last quote before the closing bracket,
-    // so that quotes a program forgot to escape stay in it.
+    // [Name "value"], on one line: every search stops at its end. The value ends at the last
+    // quote before the closing bracket, so that quotes a program forgot to escape stay in it. A
+    // bracket without a name and a quoted value is no tag, and is passed over to the line's end
+    // or its closing bracket.
     const qsizetype end = lineEnd(at);
-    ++at;
-    while (at < end && text.at(at).isSpace())
-        ++at;
+    const auto skipSpaceTo = [this](qsizetype from, qsizetype to) {
+        while (from < to && text.at(from).isSpace())
+            ++from;
+        return from;
+    };
+    at = skipSpaceTo(at + 1, end);
     const qsizetype nameStart = at;
     while (at < end && (text.at(at).isLetterOrNumber() || text.at(at) == u'_'))
         ++at;
     const QStringView name = text.mid(nameStart, at - nameStart);
-    QString value;
-    const qsizetype open = text.indexOf(u'"', at);
-    if (open >= 0 && open < end) {
-        qsizetype close = -1;
-        for (qsizetype i = open + 1; i < end; ++i) {
-            if (text.at(i) == u'\\' && i + 1 < end) {
-                ++i;
-                continue;
-            }
-            if (text.at(i) == u'"') {
-                qsizetype after = i + 1;
-                while (after < end && text.at(after).isSpace())
-                    ++after;
-                if (after == end || text.at(after) == u']') {
-                    close = i;
-                    break;
-                }
-            }
-        }
-        const qsizetype valueEnd = close < 0 ? end : close;
-        for (qsizetype i = open + 1; i < valueEnd; ++i) {
-            if (text.at(i) == u'\\' && i + 1 < valueEnd)
-                ++i;
-            value += text.at(i);
-        }
-        at = valueEnd;
-    }
-    const qsizetype bracket = text.indexOf(u']', at);
-    at = bracket >= 0 && bracket < end ? bracket + 1 : end;
-    if (name.isEmpty())
+    const qsizetype open = skipSpaceTo(at, end);
+    if (name.isEmpty() || open == end || text.at(open) != u'"') {
+        const qsizetype bracket = text.mid(at, end - at).indexOf(u']');
+        at = bracket < 0 ? end : at + bracket + 1;
         return {};
+    }
+    qsizetype close = end;
+    for (qsizetype i = open + 1; i < end; ++i) {
+        if (text.at(i) == u'\\') {
+            ++i;
+            continue;
+        }
+        if (text.at(i) == u'"') {
+            const qsizetype after = skipSpaceTo(i + 1, end);
+            if (after == end || text.at(after) == u']') {
+                close = i;
+                break;
+            }
+            // Only the spaces up to the next quote are passed over again.
+            i = after - 1;
+        }
+    }
+    QString value;
+    for (qsizetype i = open + 1; i < close; ++i) {
+        if (text.at(i) == u'\\' && i + 1 < close)
+            ++i;
+        value += text.at(i);
+    }
+    const qsizetype bracket = text.mid(close, end - close).indexOf(u']');
+    at = bracket < 0 ? end : close + bracket + 1;
     return {TokenType::Tag, name, value};
 }
 
 Token Scanner::symbol()
 {
     const qsizetype start = at;
-    while (at < text.size()) {
-        const QChar c = text.at(at);
-        if (c.isSpace() || QStringView(u"[]{}();$*").contains(c))
-            break;
-        ++at;
+    // A move number, with its dots, ends at its last dot: a move joined to it is the next token.
+    // Looking no further keeps a run of numbers without spaces, "1.1.1.", linear.
+    qsizetype digits = start;
+    while (digits < text.size() && text.at(digits).isDigit())
+        ++digits;
+    if (digits > start) {
+        qsizetype dots = digits;
+        while (dots < text.size() && text.at(dots) == u'.')
+            ++dots;
+        if (dots > digits || dots == text.size() || endsSymbol(text.at(dots))) {
+            at = dots;
+            return {TokenType::MoveNumber, text.mid(start, dots - start), {}};
+        }
     }
+    while (at < text.size() && !endsSymbol(text.at(at)))
+        ++at;
     // A character that starts no token, such as a stray closing bracket, is one of its own.
     if (at == start)
         ++at;
@@ -205,17 +218,6 @@ Token Scanner::symbol()
     for (const QStringView annotation : annotations) {
         if (symbol == annotation)
             return {TokenType::Nag, symbol, {}};
-    }
-    // A move number, with its dots; a move joined to it is the next token.
-    qsizetype digits = 0;
-    while (digits < symbol.size() && symbol.at(digits).isDigit())
-        ++digits;
-    if (digits > 0 && (digits == symbol.size() || symbol.at(digits) == u'.')) {
-        qsizetype dots = digits;
-        while (dots < symbol.size() && symbol.at(dots) == u'.')
-            ++dots;
-        at = start + dots;
-        return {TokenType::MoveNumber, symbol.left(dots), {}};
     }
     return {TokenType::Symbol, symbol, {}};
 }
@@ -258,8 +260,6 @@ private:
     int depth = 0;
 };
 
-QString sideName(Side side) { return side == Side::White ? tr("White") : tr("Black"); }
-
 // Whether the Variant tag names standard chess: as servers write it for a game from the
 // starting position, and for one from a position set up.
 bool isStandard(const QString &variant)
@@ -269,101 +269,147 @@ bool isStandard(const QString &variant)
         name.compare(u"From Position", Qt::CaseInsensitive) == 0;
 }
 
-} // namespace
-
-namespace Chess::Pgn {
-
-QString Game::tag(QLatin1String name) const
+// Reads one game: its tags, then its movetext, then what both give, the position it starts
+// from, the marks and the words of its comments.
+class GameReader
 {
-    for (const Tag &tag : tags) {
-        if (tag.name == name)
-            return tag.value;
+public:
+    explicit GameReader(QStringView text) : text(text), scanner(text) { }
+    Pgn::Reading read();
+
+private:
+    // The next token of the game, or none once the game has ended; where it ends is then known.
+    std::optional<Token> next();
+    void readTags();
+    void setUp();
+    void readMovetext();
+    void play(QStringView move);
+    Pgn::Reading finish();
+
+    QStringView text;
+    Scanner scanner;
+    GameBoundary boundary;
+    std::optional<Token> pending; // read ahead by the tags
+    Pgn::Game game;
+    Position position;
+    QString problem;
+    bool holdsGame = false; // a tag, a move or a result
+    bool leftOpen = false; // a comment or a variation still open where the game ends
+    QList<QStringView> openingComments, lastComments;
+    qsizetype end = 0;
+};
+
+std::optional<Token> GameReader::next()
+{
+    if (pending)
+        return std::exchange(pending, std::nullopt);
+    const qsizetype before = scanner.position();
+    const Token token = scanner.next();
+    switch (boundary.take(token)) {
+    case GameBoundary::EndsBefore:
+        end = token.type == TokenType::End ? text.size() : before;
+        leftOpen = scanner.commentLeftOpen() || boundary.variationDepth() > 0;
+        return std::nullopt;
+    case GameBoundary::EndsAfter:
+        end = scanner.position();
+        holdsGame = true;
+        return std::nullopt;
+    case GameBoundary::Within:
+        break;
     }
-    return {};
+    return token;
 }
 
-Reading read(QStringView text)
+void GameReader::readTags()
 {
-    Scanner scanner(text);
-    GameBoundary boundary;
-    Game game;
-    QString problem;
-    std::optional<Position> position; // once the tags are read
-    bool seen = false; // anything that belongs to a game
-    QList<QStringView> openingComments, lastComments;
-    qsizetype end = text.size();
-
-    // The position the game starts from, once its tags are read.
-    const auto setUp = [&] {
-        if (position)
-            return;
-        const QString variant = game.tag(QLatin1String("Variant"));
-        if (!isStandard(variant)) {
-            problem =
-                tr("the game is of the variant \"%1\", not of standard chess").arg(shown(variant));
-            position.emplace();
+    while (std::optional<Token> token = next()) {
+        if (token->type == TokenType::Comment) {
+            // Before the first move: the game's opening words, wherever among its tags.
+            openingComments << token->text;
+            continue;
+        }
+        if (token->type != TokenType::Tag) {
+            pending = token;
             return;
         }
-        const QString fen = game.tag(QLatin1String("FEN"));
-        const Fen::Reading start =
-            Fen::read(fen.isNull() ? QString::fromUtf16(standardStart) : fen);
-        if (!start.position) {
-            problem = tr("the FEN tag holds no position: %1").arg(start.problem);
-            position.emplace();
-            return;
-        }
-        position.emplace(*start.position);
-        game.start = position->fen();
-    };
-
-    for (;;) {
-        const qsizetype before = scanner.position();
-        const Token token = scanner.next();
-        const GameBoundary::Verdict verdict = boundary.take(token);
-        if (verdict == GameBoundary::EndsBefore) {
-            end = token.type == TokenType::End ? text.size() : before;
-            break;
-        }
-        seen = true;
-        if (verdict == GameBoundary::EndsAfter) {
-            end = scanner.position();
-            break;
-        }
-        if (token.type == TokenType::Tag) {
-            game.tags << Tag {token.text.toString(), token.value};
-            continue;
-        }
-        const bool mainLine = boundary.variationDepth() == 0;
-        if (token.type == TokenType::Comment) {
-            if (mainLine)
-                (game.moves.isEmpty() ? openingComments : lastComments) << token.text;
-            continue;
-        }
-        setUp();
-        if (token.type != TokenType::Symbol || !mainLine || !problem.isEmpty() ||
-            token.text == u"e.p.")
-            continue;
-
-        const San::Reading move = San::read(*position, token.text);
-        if (!move.move) {
-            // The rest is read only to find where the game ends.
-            problem = tr("Move %1 for %2, %3: %4")
-                          .arg(position->moveNumber())
-                          .arg(sideName(position->sideToMove()), shown(token.text), move.problem);
-            continue;
-        }
-        game.moves << San::write(*position, *move.move);
-        *position = position->after(*move.move);
-        lastComments.clear();
+        game.tags << Pgn::Tag {token->text.toString(), token->value};
+        holdsGame = true;
     }
+}
 
-    if (!seen)
-        return {std::nullopt, tr("no game"), end};
-    setUp();
-    if (!problem.isEmpty())
-        return {std::nullopt, problem, end};
+void GameReader::setUp()
+{
+    const QString variant = game.tag(QLatin1String("Variant"));
+    if (!isStandard(variant)) {
+        problem =
+            tr("the game is of the variant \"%1\", not of standard chess").arg(shown(variant));
+        return;
+    }
+    const QString fen = game.tag(QLatin1String("FEN"));
+    const Fen::Reading start = Fen::read(fen.isNull() ? QStringView(standardStart) : fen);
+    if (!start.position) {
+        problem = tr("the FEN tag holds no position: %1").arg(start.problem);
+        return;
+    }
+    position = *start.position;
+    position.fit();
+    game.start = position;
+}
 
-    game.position = position->fen();
+void GameReader::readMovetext()
+{
+    while (std::optional<Token> token = next()) {
+        const bool mainLine = boundary.variationDepth() == 0;
+        switch (token->type) {
+        case TokenType::Tag: // comes only before the movetext
+            break;
+        case TokenType::Comment:
+            if (mainLine)
+                (game.moves.isEmpty() ? openingComments : lastComments) << token->text;
+            break;
+        case TokenType::Symbol:
+            if (mainLine && token->text != u"e.p.") {
+                holdsGame = true;
+                // After a problem the rest is read only to find where the game ends.
+                if (problem.isEmpty())
+                    play(token->text);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void GameReader::play(QStringView move)
+{
+    const San::Reading reading = San::read(position, move);
+    if (!reading.move) {
+        problem = (position.sideToMove() == Side::White ? tr("Move %1 for White, %2: %3")
+                                                        : tr("Move %1 for Black, %2: %3"))
+                      .arg(position.moveNumber())
+                      .arg(shown(move), reading.problem);
+        return;
+    }
+    game.moves << *reading.move;
+    position = position.after(*reading.move);
+    lastComments.clear();
+}
+
+Pgn::Reading GameReader::finish()
+{
+    Pgn::Reading reading;
+    reading.end = end;
+    reading.holdsGame = holdsGame;
+    if (!holdsGame) {
+        reading.problem = tr("it holds no tag, no move and no result of a game");
+        return reading;
+    }
+    if (!problem.isEmpty()) {
+        reading.problem = problem;
+        return reading;
+    }
+    game.position = position;
     for (const QStringView comment : openingComments)
         MarkCommands::read(comment, game.openingMarks);
     if (game.moves.isEmpty())
@@ -382,8 +428,44 @@ Reading read(QStringView text)
         game.orientation = Side::Black;
     else if (orientation.compare(u"white", Qt::CaseInsensitive) == 0)
         game.orientation = Side::White;
-    return {game, {}, end};
+    if (leftOpen)
+        reading.warning = scanner.commentLeftOpen()
+            ? tr("the text ends inside a comment, as a text cut short does")
+            : tr("the text ends inside a variation, as a text cut short does");
+    reading.game = game;
+    return reading;
 }
+
+Pgn::Reading GameReader::read()
+{
+    readTags();
+    setUp();
+    readMovetext();
+    return finish();
+}
+
+} // namespace
+
+namespace Chess::Pgn {
+
+QString Game::tag(QLatin1String name) const
+{
+    const Tag *found = findNamed(tags, &Tag::name, name);
+    return found ? found->value : QString();
+}
+
+QStringList Game::sanMoves() const
+{
+    QStringList written;
+    Position at = start;
+    for (const Move &move : moves) {
+        written << San::write(at, move);
+        at = at.after(move);
+    }
+    return written;
+}
+
+Reading read(QStringView text) { return GameReader(text).read(); }
 
 qsizetype firstGameEnd(QStringView text)
 {
@@ -416,7 +498,7 @@ bool looksLikePgn(QStringView text)
     }
 }
 
-QString write(const Fen::Position &position, const Marks &marks, Side orientation)
+QString write(const Position &position, const Marks &marks, Side orientation)
 {
     QString pgn;
     const auto addTag = [&pgn](QLatin1String name, const QString &value) {

@@ -12,8 +12,9 @@
 
 #include <optional>
 
-#include "fen.h"
 #include "marks.h"
+#include "move.h"
+#include "position.h"
 
 // Games in Portable Game Notation, as chess programs, databases and web sites exchange them:
 // tags, then the moves with comments, annotations and variations, then the result.
@@ -22,17 +23,17 @@ namespace Chess::Pgn {
 struct Tag
 {
     QString name;
-    QString value;
+    QString value; // its escapes undone
 };
 
-// A game as a diagram shows it: the position its main line reaches, with the marks of that
-// position.
+// A game as a diagram shows it: its main line, the position it reaches, and the marks of the
+// positions it starts and ends in.
 struct Game
 {
     QList<Tag> tags;
-    Fen::Position start; // from the FEN tag, or the standard starting position
-    Fen::Position position; // after the main line
-    QStringList moves; // the main line, each move as SAN writes it
+    Position start; // from the FEN tag, or the standard starting position; its fields fitted
+    QList<Move> moves; // the main line
+    Position position; // after the main line
     // The marks that the comments right after the last move of the main line give; for a game
     // without moves, those before the first move.
     Marks marks;
@@ -42,18 +43,27 @@ struct Game
 
     // The value of the tag of that name, or a null string.
     QString tag(QLatin1String name) const;
+    // The main line as SAN writes it, a move each.
+    QStringList sanMoves() const;
 };
 
 struct Reading
 {
     std::optional<Game> game; // none when the game cannot be read
     QString problem; // why not, one line, when it is none
+    // What the reader took in good part but the user should know, one line: the text ends
+    // inside a comment or a variation, as a text cut short does. Empty when there is nothing.
+    QString warning;
     qsizetype end = 0; // where the game ends in the text: the next one may start there
+    // Whether the text holds anything of a game at all: a tag, a move or a result.
+    bool holdsGame = false;
 };
 
 // Reads the first game of the text, and only as far as it goes. The moves must be legal; a move
 // that is not, or cannot be read, a FEN tag that is no FEN, or a variant other than standard chess
-// is a problem that names where it is: "Move 12 for White, Nbd7: no knight can reach d7".
+// is a problem that names where it is: "Move 12 for White, Nbd7: no knight on file b can reach
+// d7". Text without a tag, a move or a result is no game. Reading costs time in proportion to the
+// text, whatever it holds.
 Reading read(QStringView text);
 
 // Where the first game of the text is known to end: past its result, or where the next game's
@@ -66,7 +76,7 @@ bool looksLikePgn(QStringView text);
 // A diagram as a game without moves, for other programs: the seven tags of the standard's roster
 // with unknown values, SetUp and FEN with the whole position, Orientation when it is seen from
 // Black's side, a comment with the marks' commands when there are marks, and the result "*".
-QString write(const Fen::Position &position, const Marks &marks, Side orientation);
+QString write(const Position &position, const Marks &marks, Side orientation);
 
 } // namespace Chess::Pgn
 

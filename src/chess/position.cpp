@@ -5,36 +5,35 @@
 // The rules of chess on a mailbox: the 64 squares inside a 10 by 12 frame of squares that are off
 // the board, so that a step or a ray leaving the board lands on the frame and stops there.
 
-#include "chess/position.h"
+#include "position.h"
 
 #include <algorithm>
 
 namespace {
 
-using Chess::Kind;
-using Chess::Move;
-using Chess::MoveList;
-using Chess::NoPiece;
-using Chess::Square;
+using namespace Chess;
 
 constexpr int Off = -1;
 
 // The frame's squares, 10 to a row, two rows above and below the board and a column either side:
-// each holds its tile ID, or Off.
+// each holds its square, or Off.
 constexpr int frameWidth = 10;
 constexpr std::array<int, 120> makeFrame()
 {
     std::array<int, 120> frame = {};
     for (int &square : frame)
         square = Off;
-    for (int id = 0; id < int(Board::TileCount); ++id)
-        frame[(id / 8 + 2) * frameWidth + id % 8 + 1] = id;
+    for (int square = 0; square < SquareCount; ++square)
+        frame[(rowOf(Square(square)) + 2) * frameWidth + columnOf(Square(square)) + 1] = square;
     return frame;
 }
 constexpr std::array<int, 120> frame = makeFrame();
-constexpr int inFrame(Square square) { return (square / 8 + 2) * frameWidth + square % 8 + 1; }
+constexpr int inFrame(Square square)
+{
+    return (rowOf(square) + 2) * frameWidth + columnOf(square) + 1;
+}
 
-// Steps in the frame. Up is toward rank 8, where tile IDs are smaller.
+// Steps in the frame. Up is toward rank 8, where squares are smaller.
 constexpr int Up = -frameWidth;
 constexpr int Down = frameWidth;
 constexpr int knightSteps[] = {-21, -19, -12, -8, 8, 12, 19, 21};
@@ -43,36 +42,22 @@ constexpr int rookSteps[] = {-10, -1, 1, 10};
 constexpr int bishopSteps[] = {-11, -9, 9, 11};
 constexpr Kind promotions[] = {Kind::Queen, Kind::Rook, Kind::Bishop, Kind::Knight};
 
-// Each castling: its right, the king's and the rook's moves, the squares between them that must
-// be empty, and those the king stands on, crosses and reaches, which must not be attacked.
-struct Castling
-{
-    Fen::CastlingRight right;
-    Side side;
-    Square kingFrom, kingTo, rookFrom, rookTo;
-    std::array<Square, 3> empty;
-    int emptyCount;
-    std::array<Square, 3> safe;
-};
-constexpr Castling castlings[] = {
-    {Fen::WhiteKingside, Side::White, 60, 62, 63, 61, {61, 62, 0}, 2, {60, 61, 62}},
-    {Fen::WhiteQueenside, Side::White, 60, 58, 56, 59, {57, 58, 59}, 3, {60, 59, 58}},
-    {Fen::BlackKingside, Side::Black, 4, 6, 7, 5, {5, 6, 0}, 2, {4, 5, 6}},
-    {Fen::BlackQueenside, Side::Black, 4, 2, 0, 3, {1, 2, 3}, 3, {4, 3, 2}},
-};
-
 // The rights lost when a piece leaves or reaches a square: the king's and the rooks' first
 // squares.
-constexpr std::array<quint8, Board::TileCount> makeRightsLost()
+constexpr std::array<quint8, SquareCount> makeRightsLost()
 {
-    std::array<quint8, Board::TileCount> lost = {};
-    for (const Castling &castling : castlings) {
+    std::array<quint8, SquareCount> lost = {};
+    for (const Castling &castling : Chess::castlings) {
         lost[castling.kingFrom] |= castling.right;
         lost[castling.rookFrom] |= castling.right;
     }
     return lost;
 }
-constexpr std::array<quint8, Board::TileCount> rightsLost = makeRightsLost();
+constexpr std::array<quint8, SquareCount> rightsLost = makeRightsLost();
+
+// The rows of the en passant squares: rank 6, passed over by a black pawn with White to move,
+// and rank 3, passed over by a white pawn with Black to move.
+constexpr int passedRow(Side mover) { return mover == Side::White ? 2 : 5; }
 
 constexpr int sideIndex(Side side) { return side == Side::White ? 0 : 1; }
 constexpr quint64 bit(Square square) { return quint64(1) << square; }
@@ -88,28 +73,51 @@ namespace Chess {
 
 Position::Position() { squares.fill(NoPiece); }
 
-Position::Position(const Fen::Position &position) : Position()
+void Position::put(Square square, Piece piece)
 {
-    for (Square square = 0; square < Board::TileCount; ++square) {
-        const std::optional<quint32> piece = position.placement.value(square);
-        if (!piece || *piece >= PieceCount)
-            continue;
-        squares[square] = quint8(*piece);
-        if (kindOf(quint8(*piece)) == Kind::King)
-            kings[sideIndex(sideOf(quint8(*piece)))] |= bit(square);
-    }
-    fields = Fen::fitted(fen().placement, position.fields);
+    for (quint64 &sideKings : kings)
+        sideKings &= ~bit(square);
+    squares[square] = piece < PieceCount ? piece : NoPiece;
+    if (squares[square] != NoPiece && kindOf(piece) == Kind::King)
+        kings[sideIndex(sideOf(piece))] |= bit(square);
 }
 
-Fen::Position Position::fen() const
+bool Position::isEmpty() const
 {
-    Fen::Position position;
-    for (Square square = 0; square < Board::TileCount; ++square) {
-        if (squares[square] != NoPiece)
-            position.placement[square] = squares[square];
+    return std::all_of(squares.cbegin(), squares.cend(),
+                       [](Piece piece) { return piece == NoPiece; });
+}
+
+Fields Position::fitted() const
+{
+    Fields fields = given;
+    for (const Castling &castling : Chess::castlings) {
+        if (squares[castling.kingFrom] != pieceOf(castling.side, Kind::King) ||
+            squares[castling.rookFrom] != pieceOf(castling.side, Kind::Rook))
+            fields.castling &= quint8(~castling.right);
     }
-    position.fields = fields;
-    return position;
+    if (fields.enPassant) {
+        // The pawn stands beyond the square it passed over, seen from the side to move, and the
+        // square it came from is empty again.
+        const Square square = *fields.enPassant;
+        const Side mover = fields.sideToMove;
+        const int beyond = mover == Side::White ? Columns : -int(Columns);
+        const bool fits = rowOf(square) == passedRow(mover) &&
+            squares[square + beyond] == pieceOf(otherSide(mover), Kind::Pawn) &&
+            squares[square - beyond] == NoPiece && squares[square] == NoPiece;
+        if (!fits)
+            fields.enPassant.reset();
+    }
+    return fields;
+}
+
+bool Position::mayCastle(Side side, bool kingside) const
+{
+    for (const Castling &castling : Chess::castlings) {
+        if (castling.side == side && castling.isKingside() == kingside)
+            return given.castling & castling.right;
+    }
+    return false;
 }
 
 bool Position::isAttacked(Square square, Side by) const
@@ -163,7 +171,7 @@ bool Position::kingAttacked(Side side) const
 
 void Position::addPawnMoves(MoveList &moves, Square from) const
 {
-    const Side side = fields.sideToMove;
+    const Side side = given.sideToMove;
     const int at = inFrame(from);
     const auto add = [&](int to, quint8 flags) {
         if (rowOf(Square(to)) == lastRow(side)) {
@@ -186,23 +194,30 @@ void Position::addPawnMoves(MoveList &moves, Square from) const
             continue;
         if (squares[target] != NoPiece && sideOf(squares[target]) != side)
             add(target, Move::Capture);
-        else if (fields.enPassant && Square(target) == *fields.enPassant)
+        else if (given.enPassant && Square(target) == *given.enPassant)
             moves.append(
                 Move {from, Square(target), NoPiece, quint8(Move::Capture | Move::EnPassant)});
     }
 }
 
-void Position::addCastlings(MoveList &moves) const
+void Position::castlingMoves(MoveList &moves) const
 {
-    // The rights are fitted to the pieces: each stands for a king and a rook on their squares.
-    for (const Castling &castling : castlings) {
-        if (castling.side != fields.sideToMove || !(fields.castling & castling.right))
+    // The rights are taken fitted to the pieces: each stands for a king and a rook on their
+    // squares.
+    for (const Castling &castling : Chess::castlings) {
+        if (castling.side != given.sideToMove || !(given.castling & castling.right))
             continue;
         bool clear = true;
-        for (int i = 0; i < castling.emptyCount; ++i)
-            clear = clear && squares[castling.empty[i]] == NoPiece;
-        for (const Square square : castling.safe)
-            clear = clear && !isAttacked(square, otherSide(castling.side));
+        const Square first = std::min(castling.kingFrom, castling.rookFrom);
+        const Square last = std::max(castling.kingFrom, castling.rookFrom);
+        for (Square square = first + 1; square < last; ++square)
+            clear = clear && squares[square] == NoPiece;
+        const int step = castling.isKingside() ? 1 : -1;
+        for (int square = castling.kingFrom; clear; square += step) {
+            clear = !isAttacked(Square(square), otherSide(castling.side));
+            if (square == castling.kingTo)
+                break;
+        }
         if (clear)
             moves.append(Move {castling.kingFrom, castling.kingTo, NoPiece, Move::Castling});
     }
@@ -210,7 +225,7 @@ void Position::addCastlings(MoveList &moves) const
 
 void Position::movesIgnoringChecks(MoveList &moves) const
 {
-    const Side side = fields.sideToMove;
+    const Side side = given.sideToMove;
     const auto addSteps = [&](Square from, const auto &steps, bool slides) {
         const int at = inFrame(from);
         for (const int step : steps) {
@@ -228,7 +243,7 @@ void Position::movesIgnoringChecks(MoveList &moves) const
             }
         }
     };
-    for (Square from = 0; from < Board::TileCount; ++from) {
+    for (Square from = 0; from < SquareCount; ++from) {
         const quint8 piece = squares[from];
         if (piece == NoPiece || sideOf(piece) != side)
             continue;
@@ -253,13 +268,101 @@ void Position::movesIgnoringChecks(MoveList &moves) const
             break;
         }
     }
-    addCastlings(moves);
+    castlingMoves(moves);
+}
+
+void Position::addPawnMovesTo(MoveList &moves, Square to) const
+{
+    const Side side = given.sideToMove;
+    const quint8 pawn = pieceOf(side, Kind::Pawn);
+    const int at = inFrame(to);
+    const int behind = -forward(side);
+    const auto add = [&](int from, quint8 flags) {
+        if (rowOf(to) == lastRow(side)) {
+            for (const Kind kind : promotions)
+                moves.append(Move {Square(from), to, quint8(kind), flags});
+        } else {
+            moves.append(Move {Square(from), to, NoPiece, flags});
+        }
+    };
+    if (squares[to] == NoPiece) {
+        // Pushes, one square or two from the first row.
+        const int oneBehind = frame[at + behind];
+        if (oneBehind == Off)
+            return;
+        if (squares[oneBehind] == pawn) {
+            add(oneBehind, 0);
+        } else if (squares[oneBehind] == NoPiece) {
+            const int twoBehind = frame[at + 2 * behind];
+            if (twoBehind != Off && squares[twoBehind] == pawn &&
+                rowOf(Square(twoBehind)) == startRow(side))
+                moves.append(Move {Square(twoBehind), to, NoPiece, Move::DoublePush});
+        }
+    }
+    const bool enPassant = given.enPassant && *given.enPassant == to && squares[to] == NoPiece;
+    const bool capture = squares[to] != NoPiece && sideOf(squares[to]) != side;
+    if (!capture && !enPassant)
+        return;
+    for (const int sideStep : {-1, 1}) {
+        const int from = frame[at + behind + sideStep];
+        if (from == Off || squares[from] != pawn)
+            continue;
+        if (capture)
+            add(from, Move::Capture);
+        else
+            moves.append(Move {Square(from), to, NoPiece, quint8(Move::Capture | Move::EnPassant)});
+    }
+}
+
+void Position::movesTo(Square to, Kind kind, MoveList &moves) const
+{
+    const Side side = given.sideToMove;
+    if (squares[to] != NoPiece && sideOf(squares[to]) == side)
+        return;
+    if (kind == Kind::Pawn) {
+        addPawnMovesTo(moves, to);
+        return;
+    }
+    const quint8 piece = pieceOf(side, kind);
+    const quint8 flags = squares[to] == NoPiece ? 0 : Move::Capture;
+    const int at = inFrame(to);
+    // The first piece met along each line from the square, or the piece one step away.
+    const auto lookBack = [&](const auto &steps, bool slides) {
+        for (const int step : steps) {
+            for (int framed = at + step; frame[framed] != Off; framed += step) {
+                const quint8 met = squares[frame[framed]];
+                if (met == piece)
+                    moves.append(Move {Square(frame[framed]), to, NoPiece, flags});
+                if (met != NoPiece || !slides)
+                    break;
+            }
+        }
+    };
+    switch (kind) {
+    case Kind::Knight:
+        lookBack(knightSteps, false);
+        break;
+    case Kind::Bishop:
+        lookBack(bishopSteps, true);
+        break;
+    case Kind::Rook:
+        lookBack(rookSteps, true);
+        break;
+    case Kind::Queen:
+        lookBack(kingSteps, true);
+        break;
+    case Kind::King:
+        lookBack(kingSteps, false);
+        break;
+    case Kind::Pawn:
+        break;
+    }
 }
 
 Position Position::after(const Move &move) const
 {
     Position next = *this;
-    const Side side = fields.sideToMove;
+    const Side side = given.sideToMove;
     const quint8 piece = squares[move.from];
     const quint8 taken = squares[move.to];
 
@@ -267,11 +370,10 @@ Position Position::after(const Move &move) const
     next.squares[move.to] = move.promotion == NoPiece ? piece : pieceOf(side, Kind(move.promotion));
     if (move.is(Move::EnPassant)) {
         // The pawn taken stands beyond the square it passed over, seen from the taker.
-        next.squares[side == Side::White ? move.to + Board::Columns : move.to - Board::Columns] =
-            NoPiece;
+        next.squares[side == Side::White ? move.to + Columns : move.to - Columns] = NoPiece;
     }
     if (move.is(Move::Castling)) {
-        for (const Castling &castling : castlings) {
+        for (const Castling &castling : Chess::castlings) {
             if (castling.kingFrom == move.from && castling.kingTo == move.to) {
                 next.squares[castling.rookTo] = next.squares[castling.rookFrom];
                 next.squares[castling.rookFrom] = NoPiece;
@@ -283,13 +385,13 @@ Position Position::after(const Move &move) const
     if (taken != NoPiece && kindOf(taken) == Kind::King)
         next.kings[sideIndex(otherSide(side))] &= ~bit(move.to);
 
-    Fen::Fields &nextFields = next.fields;
+    Fields &nextFields = next.given;
     nextFields.castling &= quint8(~(rightsLost[move.from] | rightsLost[move.to]));
     nextFields.enPassant.reset();
     if (move.is(Move::DoublePush))
-        nextFields.enPassant = quint32((move.from + move.to) / 2);
+        nextFields.enPassant = Square((move.from + move.to) / 2);
     const bool resets = kindOf(piece) == Kind::Pawn || move.is(Move::Capture);
-    nextFields.halfmoveClock = resets ? 0 : fields.halfmoveClock + 1;
+    nextFields.halfmoveClock = resets ? 0 : given.halfmoveClock + 1;
     if (side == Side::Black)
         ++nextFields.moveNumber;
     nextFields.sideToMove = otherSide(side);
@@ -310,7 +412,7 @@ MoveList Position::legalMoves() const
 
 bool Position::isLegal(const Move &move) const
 {
-    return !after(move).kingAttacked(fields.sideToMove);
+    return !after(move).kingAttacked(given.sideToMove);
 }
 
 bool Position::hasLegalMove() const
@@ -330,7 +432,7 @@ quint64 Position::perft(int depth) const
     quint64 count = 0;
     for (const Move &move : candidates) {
         const Position next = after(move);
-        if (next.kingAttacked(fields.sideToMove))
+        if (next.kingAttacked(given.sideToMove))
             continue;
         count += depth == 1 ? 1 : next.perft(depth - 1);
     }

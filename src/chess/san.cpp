@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "chess/san.h"
+#include "san.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -11,8 +11,6 @@ namespace {
 
 using namespace Chess;
 
-// The letters of the kinds, in the order of Kind; a pawn's is left out of its moves.
-constexpr char kindLetters[] = "KQRNBP";
 const char *const kindNames[] = {
     QT_TRANSLATE_NOOP("San", "king"),   QT_TRANSLATE_NOOP("San", "queen"),
     QT_TRANSLATE_NOOP("San", "rook"),   QT_TRANSLATE_NOOP("San", "knight"),
@@ -24,9 +22,35 @@ const char *const kindPlurals[] = {
     QT_TRANSLATE_NOOP("San", "bishops"), QT_TRANSLATE_NOOP("San", "pawns"),
 };
 
-QString tr(const char *text) { return QCoreApplication::translate("San", text); }
+// Why a castling cannot be made, for each side and wing: its right is gone, or the squares do
+// not allow it.
+struct CastlingProblems
+{
+    Side side;
+    bool kingside;
+    const char *noRight;
+    const char *notHere;
+};
+constexpr CastlingProblems castlingProblems[] = {
+    {Side::White, true, QT_TRANSLATE_NOOP("San", "White may no longer castle kingside"),
+     QT_TRANSLATE_NOOP("San",
+                       "White cannot castle kingside here: a square between is taken or "
+                       "attacked, or the king is in check")},
+    {Side::White, false, QT_TRANSLATE_NOOP("San", "White may no longer castle queenside"),
+     QT_TRANSLATE_NOOP("San",
+                       "White cannot castle queenside here: a square between is taken or "
+                       "attacked, or the king is in check")},
+    {Side::Black, true, QT_TRANSLATE_NOOP("San", "Black may no longer castle kingside"),
+     QT_TRANSLATE_NOOP("San",
+                       "Black cannot castle kingside here: a square between is taken or "
+                       "attacked, or the king is in check")},
+    {Side::Black, false, QT_TRANSLATE_NOOP("San", "Black may no longer castle queenside"),
+     QT_TRANSLATE_NOOP("San",
+                       "Black cannot castle queenside here: a square between is taken or "
+                       "attacked, or the king is in check")},
+};
 
-constexpr Square KingsideKingTarget = 6; // the column the king reaches castling kingside
+QString tr(const char *text) { return QCoreApplication::translate("San", text); }
 
 // A move's text: an optional piece letter, what is known of the square it leaves, an optional
 // capture sign, the square it reaches, and what a pawn becomes.
@@ -57,27 +81,100 @@ int castlingIn(QStringView text)
     return match.hasCaptured(2) ? 2 : 1;
 }
 
-QString sideName(Side side) { return side == Side::White ? tr("White") : tr("Black"); }
-
 San::Reading readCastling(const Position &position, bool kingside)
 {
-    const MoveList moves = position.legalMoves();
+    MoveList moves;
+    position.castlingMoves(moves);
     for (const Move &move : moves) {
-        if (move.is(Move::Castling) && (columnOf(move.to) == KingsideKingTarget) == kingside)
+        if (move.isKingside() == kingside)
             return {move, {}};
     }
-    const Fen::Fields fields = position.fen().fields;
-    const bool white = position.sideToMove() == Side::White;
-    const quint8 right = kingside ? (white ? Fen::WhiteKingside : Fen::BlackKingside)
-                                  : (white ? Fen::WhiteQueenside : Fen::BlackQueenside);
-    const QString wing = kingside ? tr("kingside") : tr("queenside");
-    if (!(fields.castling & right))
-        return {std::nullopt,
-                tr("%1 may no longer castle %2").arg(sideName(position.sideToMove()), wing)};
-    return {std::nullopt,
-            tr("%1 cannot castle %2 here: a square between is taken or attacked, or the king is "
-               "in check")
-                .arg(sideName(position.sideToMove()), wing)};
+    const Side side = position.sideToMove();
+    for (const CastlingProblems &problems : castlingProblems) {
+        if (problems.side != side || problems.kingside != kingside)
+            continue;
+        const bool right = position.mayCastle(side, kingside);
+        return {std::nullopt, tr(right ? problems.notHere : problems.noRight)};
+    }
+    Q_UNREACHABLE();
+}
+
+// What a move's text names: the kind of piece, what it says of the square the piece leaves, the
+// square it reaches and what a pawn becomes.
+struct Named
+{
+    Kind kind = Kind::Pawn;
+    int fromColumn = -1; // -1 where it names none
+    int fromRow = -1;
+    Square to = 0;
+    quint8 promotion = NoPiece;
+
+    bool mayBe(const Move &move) const
+    {
+        return (fromColumn < 0 || columnOf(move.from) == fromColumn) &&
+            (fromRow < 0 || rowOf(move.from) == fromRow);
+    }
+};
+
+std::optional<Named> named(QStringView move)
+{
+    const QRegularExpressionMatch match = movePattern().match(move);
+    if (!match.hasMatch())
+        return std::nullopt;
+    Named named;
+    if (match.hasCaptured(1))
+        named.kind = *kindForLetter(match.capturedView(1).front());
+    if (match.hasCaptured(2))
+        named.fromColumn = int(match.capturedView(2).front().unicode() - u'a');
+    if (match.hasCaptured(3))
+        named.fromRow = int(u'8' - match.capturedView(3).front().unicode());
+    named.to = *squareNamed(match.capturedView(4));
+    const QStringView promoted =
+        match.hasCaptured(5) ? match.capturedView(5) : match.capturedView(6);
+    if (!promoted.isEmpty())
+        named.promotion = quint8(*kindForLetter(promoted.front().toUpper()));
+    return named;
+}
+
+// Why more than one legal move fits the text.
+QString ambiguity(const Named &move, const QList<Move> &found)
+{
+    const QString kinds = tr(kindPlurals[int(move.kind)]);
+    if (found.size() == 2) {
+        QStringList from {squareName(found.at(0).from), squareName(found.at(1).from)};
+        from.sort();
+        return tr("%1 on %2 and %3 can both reach %4")
+            .arg(kinds, from.at(0), from.at(1), squareName(move.to));
+    }
+    return tr("%1 %2 can reach %3").arg(found.size()).arg(kinds, squareName(move.to));
+}
+
+// Why no move fits the text, when nothing but its kind and squares was wrong: the piece that
+// would make it must stay to shield its king, the king would be in check, or no such piece is
+// there.
+QString noMove(const Named &move, const MoveList &candidates)
+{
+    const QString name = tr(kindNames[int(move.kind)]);
+    const QString to = squareName(move.to);
+    for (const Move &candidate : candidates) {
+        if (!move.mayBe(candidate))
+            continue;
+        const QString from = squareName(candidate.from);
+        return move.kind == Kind::King
+            ? tr("the %1 on %2 cannot go to %3: it would be in check").arg(name, from, to)
+            : tr("the %1 on %2 cannot go to %3: it would leave its king in check")
+                  .arg(name, from, to);
+    }
+    if (move.fromColumn >= 0 && move.fromRow >= 0)
+        return tr("no %1 on %2 can reach %3")
+            .arg(name, squareName(squareAt(move.fromColumn, move.fromRow)), to);
+    if (move.fromColumn >= 0)
+        return tr("no %1 on file %2 can reach %3")
+            .arg(name, QString(fileLetter(Square(move.fromColumn))), to);
+    if (move.fromRow >= 0)
+        return tr("no %1 on rank %2 can reach %3")
+            .arg(name, QString(rankDigit(squareAt(0, move.fromRow))), to);
+    return tr("no %1 can reach %2").arg(name, to);
 }
 
 } // namespace
@@ -87,11 +184,9 @@ namespace Chess::San {
 QString write(const Position &position, const Move &move)
 {
     QString text;
-    const quint8 piece = position.at(move.from);
-    const Kind kind = kindOf(piece);
+    const Kind kind = kindOf(position.at(move.from));
     if (move.is(Move::Castling)) {
-        text = columnOf(move.to) == KingsideKingTarget ? QStringLiteral("O-O")
-                                                       : QStringLiteral("O-O-O");
+        text = move.isKingside() ? QStringLiteral("O-O") : QStringLiteral("O-O-O");
     } else if (kind == Kind::Pawn) {
         if (move.is(Move::Capture)) {
             text += fileLetter(move.from);
@@ -100,21 +195,17 @@ QString write(const Position &position, const Move &move)
         text += squareName(move.to);
         if (move.promotion != NoPiece) {
             text += u'=';
-            text += QLatin1Char(kindLetters[move.promotion]);
+            text += kindLetter(Kind(move.promotion));
         }
     } else {
-        text += QLatin1Char(kindLetters[int(kind)]);
+        text += kindLetter(kind);
         // Another piece of the kind that may legally reach the square: the file tells them
         // apart if it can, else the rank, else both.
         bool rival = false, sameFile = false, sameRank = false;
-        // The moves of the pieces of the kind to the square first, and only those checked for
-        // their legality, which costs far more.
         MoveList moves;
-        position.movesIgnoringChecks(moves);
+        position.movesTo(move.to, kind, moves);
         for (const Move &other : moves) {
-            if (other.to != move.to || other.from == move.from ||
-                position.at(other.from) != piece || other.is(Move::Castling) ||
-                !position.isLegal(other))
+            if (other.from == move.from || !position.isLegal(other))
                 continue;
             rival = true;
             sameFile = sameFile || columnOf(other.from) == columnOf(move.from);
@@ -142,94 +233,40 @@ bool looksLikeMove(QStringView text)
 
 Reading read(const Position &position, QStringView text)
 {
-    const QStringView move = bare(text);
-    if (const int castling = castlingIn(move))
+    const QStringView bareText = bare(text);
+    if (const int castling = castlingIn(bareText))
         return readCastling(position, castling == 1);
-
-    const QRegularExpressionMatch match = movePattern().match(move);
-    if (!match.hasMatch())
+    const std::optional<Named> move = named(bareText);
+    if (!move)
         return {std::nullopt, tr("not a move")};
-    const QStringView letter = match.capturedView(1);
-    const Kind kind =
-        letter.isEmpty() ? Kind::Pawn : Kind(QLatin1String(kindLetters).indexOf(letter.front()));
-    // The file and rank that disambiguate the move, or -1 where it names none.
-    const int fromColumn =
-        match.hasCaptured(2) ? int(match.capturedView(2).front().unicode() - u'a') : -1;
-    const int fromRow =
-        match.hasCaptured(3) ? int(u'8' - match.capturedView(3).front().unicode()) : -1;
-    const Square to = squareNamed(match.capturedView(4));
-    const QStringView promoted =
-        match.hasCaptured(5) ? match.capturedView(5) : match.capturedView(6);
-    const quint8 promotion = promoted.isEmpty()
-        ? NoPiece
-        : quint8(QLatin1String(kindLetters).indexOf(promoted.front().toUpper()));
-
-    const quint8 piece = pieceOf(position.sideToMove(), kind);
-    const QString name = tr(kindNames[int(kind)]);
-    if (promotion != NoPiece && kind != Kind::Pawn)
+    if (move->promotion != NoPiece && move->kind != Kind::Pawn)
         return {std::nullopt, tr("only a pawn is promoted")};
 
+    // Only the moves that reach the square are made, and only those the text may name are
+    // checked for their legality.
+    MoveList candidates;
+    position.movesTo(move->to, move->kind, candidates);
     QList<Move> found;
     bool promotionMissing = false;
-    // The moves that the text may name first, and only those checked for their legality.
-    MoveList moves;
-    position.movesIgnoringChecks(moves);
-    for (const Move &candidate : moves) {
-        if (candidate.to != to || position.at(candidate.from) != piece ||
-            candidate.is(Move::Castling) ||
-            (fromColumn >= 0 && columnOf(candidate.from) != fromColumn) ||
-            (fromRow >= 0 && rowOf(candidate.from) != fromRow) || !position.isLegal(candidate))
+    for (const Move &candidate : candidates) {
+        if (!move->mayBe(candidate) || !position.isLegal(candidate))
             continue;
-        if (candidate.promotion != promotion) {
-            promotionMissing = promotionMissing || promotion == NoPiece;
+        if (candidate.promotion != move->promotion) {
+            promotionMissing = promotionMissing || move->promotion == NoPiece;
             continue;
         }
         found << candidate;
     }
     if (found.size() == 1)
         return {found.first(), {}};
-    if (found.size() > 1) {
-        if (found.size() == 2) {
-            QStringList from {squareName(found.at(0).from), squareName(found.at(1).from)};
-            from.sort();
-            return {std::nullopt,
-                    tr("%1 on %2 and %3 can both reach %4")
-                        .arg(tr(kindPlurals[int(kind)]), from.at(0), from.at(1), squareName(to))};
-        }
-        return {std::nullopt,
-                tr("%1 %2 can reach %3")
-                    .arg(found.size())
-                    .arg(tr(kindPlurals[int(kind)]), squareName(to))};
-    }
+    if (found.size() > 1)
+        return {std::nullopt, ambiguity(*move, found)};
     if (promotionMissing)
         return {std::nullopt,
-                tr("it does not say what the pawn becomes on %1").arg(squareName(to))};
-    if (promotion != NoPiece)
+                tr("it does not say what the pawn becomes on %1").arg(squareName(move->to))};
+    if (move->promotion != NoPiece)
         return {std::nullopt, tr("a pawn is promoted only on the last rank")};
-
-    // Why not: the piece that would make the move must stay to shield its king, or the king is
-    // in check.
-    MoveList ignoringChecks;
-    position.movesIgnoringChecks(ignoringChecks);
-    for (const Move &candidate : ignoringChecks) {
-        if (candidate.to == to && position.at(candidate.from) == piece &&
-            !candidate.is(Move::Castling) &&
-            (fromColumn < 0 || columnOf(candidate.from) == fromColumn) &&
-            (fromRow < 0 || rowOf(candidate.from) == fromRow))
-            return {std::nullopt,
-                    (kind == Kind::King
-                         ? tr("the %1 on %2 cannot go to %3: it would be in check")
-                         : tr("the %1 on %2 cannot go to %3: it would leave its king in check"))
-                        .arg(name, squareName(candidate.from), squareName(to))};
-    }
-    QString where;
-    if (fromColumn >= 0 && fromRow >= 0)
-        where = tr(" on %1").arg(squareName(Square(Board::tileId(fromColumn, fromRow))));
-    else if (fromColumn >= 0)
-        where = tr(" on file %1").arg(QLatin1Char(char('a' + fromColumn)));
-    else if (fromRow >= 0)
-        where = tr(" on rank %1").arg(Board::Rows - fromRow);
-    return {std::nullopt, tr("no %1%2 can reach %3").arg(name, where, squareName(to))};
+    return {std::nullopt, noMove(*move, candidates)};
 }
 
 } // namespace Chess::San

@@ -6,19 +6,20 @@
 // does: decoded from UTF-8, invalid sequences included. Beyond crashes and the sanitizers'
 // reports, anything the reader promises and does not keep ends the run as a crash would.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "fen.h"
-#include "squares.h"
+
+using namespace Chess;
 
 namespace {
 
-// Twelve piece types: black king to pawn, then white.
-constexpr quint32 PieceTypes = 12;
 // The longest FEN written: eight ranks of eight pieces, seven slashes, " w KQkq e3 9999 9999".
 constexpr qsizetype LongestWritten = 91;
 // A reason for refusing is a short line: a few dozen words at most.
@@ -52,31 +53,25 @@ void checkProblem(const QString &problem)
         fail("the reason is too long", problem);
 }
 
-void checkPosition(const Fen::Position &position, const QString &text)
+void checkPosition(const Position &position, const QString &text)
 {
-    if (position.placement.size() != qsizetype(Board::TileCount))
-        fail("an accepted placement does not have 64 squares", text);
-    for (const std::optional<quint32> &square : position.placement) {
-        if (square && *square >= PieceTypes)
+    for (Square square = 0; square < SquareCount; ++square) {
+        const Piece piece = position.at(square);
+        if (piece != NoPiece && piece >= PieceCount)
             fail("an accepted placement holds no piece type known", text);
     }
-    const Fen::Fields &fields = position.fields;
+    const Fields &fields = position.fields();
     if (fields.castling > 0xf)
         fail("accepted castling rights hold more than the four rights", text);
-    if (fields.enPassant && *fields.enPassant >= Board::TileCount)
+    if (fields.enPassant && *fields.enPassant >= SquareCount)
         fail("an accepted en passant square is off the board", text);
     if (fields.moveNumber == 0)
         fail("an accepted move number is 0", text);
 }
 
-bool samePosition(const Fen::Position &a, const Fen::Position &b)
-{
-    return a.placement == b.placement && a.fields == b.fields;
-}
-
 // What is written, for a position read and for the same position with its fields fitted to its
 // pieces, as the editor copies it: short, accepted, and read back as the same position.
-void checkWritten(const Fen::Position &position, const QString &text)
+void checkWritten(const Position &position, const QString &text)
 {
     const QString written = Fen::write(position);
     if (written.size() > LongestWritten)
@@ -84,7 +79,7 @@ void checkWritten(const Fen::Position &position, const QString &text)
     const Fen::Reading again = Fen::read(written);
     if (!again.position)
         fail("the FEN written is refused", written + QStringLiteral(": ") + again.problem);
-    if (!samePosition(*again.position, position))
+    if (*again.position != position)
         fail("the FEN written reads back as another position",
              text + QStringLiteral(" -> ") + written);
 }
@@ -106,16 +101,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // Fitting only drops: no right or square is made up, the rest stays, and fitting again
     // changes nothing.
-    Fen::Position fitted = *reading.position;
-    fitted.fields = Fen::fitted(fitted.placement, fitted.fields);
-    const Fen::Fields &given = reading.position->fields;
-    if ((fitted.fields.castling & ~given.castling) != 0 ||
-        (fitted.fields.enPassant && fitted.fields.enPassant != given.enPassant) ||
-        fitted.fields.sideToMove != given.sideToMove ||
-        fitted.fields.halfmoveClock != given.halfmoveClock ||
-        fitted.fields.moveNumber != given.moveNumber)
+    Position fitted = *reading.position;
+    fitted.fit();
+    const Fields &given = reading.position->fields();
+    const Fields &kept = fitted.fields();
+    if ((kept.castling & ~given.castling) != 0 ||
+        (kept.enPassant && kept.enPassant != given.enPassant) ||
+        kept.sideToMove != given.sideToMove || kept.halfmoveClock != given.halfmoveClock ||
+        kept.moveNumber != given.moveNumber)
         fail("fitting the fields to the pieces changed more than it drops", text);
-    if (Fen::fitted(fitted.placement, fitted.fields) != fitted.fields)
+    if (fitted.fitted() != kept)
         fail("fitting the fields twice drops more than once", text);
     checkWritten(fitted, text);
     return 0;

@@ -10,15 +10,17 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-#include "chess/entries.h"
-#include "chess/markcommands.h"
-#include "chess/pgn.h"
-#include "chess/position.h"
-#include "chess/san.h"
+#include "entries.h"
+#include "fen.h"
+#include "markcommands.h"
+#include "pgn.h"
+#include "position.h"
+#include "san.h"
 
 namespace {
 
@@ -41,28 +43,32 @@ void checkProblem(const QString &problem)
 
 void checkGame(const Chess::Pgn::Game &game)
 {
-    // Each move, as written, names one legal move of the position it is played in.
-    Chess::Position position(game.start);
-    for (const QString &move : game.moves) {
-        const Chess::San::Reading reading = Chess::San::read(position, move);
+    // Each move is legal where it is played, and written as SAN it names that move and no other.
+    using Chess::Fen::write;
+    Chess::Position position = game.start;
+    for (const Chess::Move &move : game.moves) {
+        const Chess::MoveList legal = position.legalMoves();
+        if (std::find(legal.cbegin(), legal.cend(), move) == legal.cend())
+            fail("a move of the game is not legal", write(position));
+        const QString san = Chess::San::write(position, move);
+        const Chess::San::Reading reading = Chess::San::read(position, san);
         if (!reading.move)
-            fail("a move written does not read back",
-                 move + QStringLiteral(": ") + reading.problem);
-        if (Chess::San::write(position, *reading.move) != move)
-            fail("a move is not written as it reads", move);
-        position = position.after(*reading.move);
+            fail("a move written does not read back", san + QStringLiteral(": ") + reading.problem);
+        if (*reading.move != move)
+            fail("a move written reads back as another", san);
+        position = position.after(move);
     }
-    if (Fen::write(position.fen()) != Fen::write(game.position))
-        fail("the moves do not reach the position shown", Fen::write(game.position));
+    if (write(position) != write(game.position))
+        fail("the moves do not reach the position shown", write(game.position));
 
     // The diagram copied as PGN reads back as the same diagram.
-    const Side side = game.orientation.value_or(Side::White);
+    const Chess::Side side = game.orientation.value_or(Chess::Side::White);
     const QString pgn = Chess::Pgn::write(game.position, game.marks, side);
     const Chess::Pgn::Reading again = Chess::Pgn::read(pgn);
     if (!again.game)
         fail("the diagram written as PGN is refused", pgn + again.problem);
-    if (Fen::write(again.game->position) != Fen::write(game.position) ||
-        again.game->marks != game.marks || again.game->orientation.value_or(Side::White) != side)
+    if (write(again.game->position) != write(game.position) || again.game->marks != game.marks ||
+        again.game->orientation.value_or(Chess::Side::White) != side)
         fail("the diagram written as PGN reads back as another", pgn);
 }
 
@@ -77,10 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const qsizetype end = Chess::Pgn::firstGameEnd(text);
     if (end >= 0 && end != reading.end)
         fail("the reader and the boundary disagree on where the game ends", text.left(200));
-    if (reading.game)
+    if (reading.game) {
         checkGame(*reading.game);
-    else
+        if (!reading.warning.isEmpty())
+            checkProblem(reading.warning);
+    } else {
         checkProblem(reading.problem);
+    }
 
     // As a paste reads it, and as a worksheet reads every game of it.
     const Chess::Entries::Reading pasted = Chess::Entries::readText(text);

@@ -4,18 +4,7 @@
 
 #include "marks.h"
 
-MarkColour Marks::colourFor(Qt::KeyboardModifiers modifiers)
-{
-    const bool shift = modifiers & Qt::ShiftModifier;
-    const bool control = modifiers & Qt::ControlModifier;
-    if (shift && control)
-        return MarkColour::Blue;
-    if (control)
-        return MarkColour::Yellow;
-    if (shift)
-        return MarkColour::Red;
-    return MarkColour::Green;
-}
+namespace Chess {
 
 template<typename Key>
 Marks::Change Marks::toggle(QMap<Key, MarkColour> &marks, const Key &key, MarkColour colour)
@@ -33,21 +22,21 @@ Marks::Change Marks::toggle(QMap<Key, MarkColour> &marks, const Key &key, MarkCo
     return Change::Recoloured;
 }
 
-Marks::Change Marks::toggleSquare(quint32 square, MarkColour colour)
+Marks::Change Marks::toggleSquare(Square square, MarkColour colour)
 {
     return toggle(squareMarks, square, colour);
 }
 
-std::optional<Marks::Change> Marks::toggleArrow(quint32 from, quint32 to, MarkColour colour)
+std::optional<Marks::Change> Marks::toggleArrow(Square from, Square to, MarkColour colour)
 {
     if (from == to)
         return std::nullopt;
     return toggle(arrowMarks, Arrow(from, to), colour);
 }
 
-void Marks::setSquare(quint32 square, MarkColour colour) { squareMarks.insert(square, colour); }
+void Marks::setSquare(Square square, MarkColour colour) { squareMarks.insert(square, colour); }
 
-void Marks::setArrow(quint32 from, quint32 to, MarkColour colour)
+void Marks::setArrow(Square from, Square to, MarkColour colour)
 {
     if (from != to)
         arrowMarks.insert(Arrow(from, to), colour);
@@ -59,14 +48,16 @@ void Marks::clear()
     arrowMarks.clear();
 }
 
-std::optional<MarkColour> Marks::square(quint32 square) const
+std::optional<MarkColour> Marks::square(Square square) const
 {
     const auto found = squareMarks.constFind(square);
     return found == squareMarks.cend() ? std::nullopt : std::optional<MarkColour>(*found);
 }
 
-std::optional<MarkColour> Marks::arrow(quint32 from, quint32 to) const
+std::optional<MarkColour> Marks::arrow(Square from, Square to) const
 {
     const auto found = arrowMarks.constFind(Arrow(from, to));
     return found == arrowMarks.cend() ? std::nullopt : std::optional<MarkColour>(*found);
 }
+
+} // namespace Chess
