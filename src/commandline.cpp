@@ -100,6 +100,9 @@ int exportDiagram(const Run &run, DiagramExport::Format format, int width)
         complain(tr("%1: %2%3.").arg(inputName(run.input), where, reading.problem));
         return CommandLine::BadInput;
     }
+    if (!reading.warning.isEmpty())
+        complain(tr("%1: the diagram is of the game as far as it goes, but %2.")
+                     .arg(inputName(run.input), reading.warning));
     MainWindow window;
     Diagram diagram = window.diagramOf(*reading.entry, run.side, run.mover);
     if (!DiagramExport::write(diagram, {run.output, format}, width)) {

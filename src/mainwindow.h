@@ -158,6 +158,7 @@ private:
     // Where text to show a diagram from came from, for what a message about it says.
     enum class TextSource { Clipboard, Drop };
     bool showText(const QString &text, TextSource source);
+    void warnOfCutText(const QString &title, const QString &warning);
     static QString shortened(const QString &text);
     void setUpDiagram(const Chess::Entry &entry);
     void setUpGameDrops(BoardGestures *gestures);

@@ -91,11 +91,13 @@ void MainWindow::setUpDiagram(const Chess::Entry &entry)
 bool MainWindow::showText(const QString &text, TextSource source)
 {
     const Chess::Entries::Reading reading = Chess::Entries::readText(text);
+    const bool clipboard = source == TextSource::Clipboard;
     if (reading.entry) {
         setUpDiagram(*reading.entry);
+        if (!reading.warning.isEmpty())
+            warnOfCutText(clipboard ? tr("Paste Position") : tr("Drop"), reading.warning);
         return true;
     }
-    const bool clipboard = source == TextSource::Clipboard;
     QString message;
     switch (reading.kind) {
     case Chess::Entries::Reading::Kind::Fen: {
@@ -139,6 +141,8 @@ bool MainWindow::openFile(const QString &fileName)
     const Chess::Entries::Reading reading = Chess::Entries::readFirst(fileName);
     if (reading.entry) {
         setUpDiagram(*reading.entry);
+        if (!reading.warning.isEmpty())
+            warnOfCutText(tr("Open File"), reading.warning);
         return true;
     }
     const QString name = QDir::toNativeSeparators(fileName);
@@ -149,6 +153,16 @@ bool MainWindow::openFile(const QString &fileName)
     box.setTextFormat(Qt::PlainText);
     box.exec();
     return false;
+}
+
+void MainWindow::warnOfCutText(const QString &title, const QString &warning)
+{
+    // The game is shown as far as it was read; the box says why it may end early.
+    QMessageBox box(QMessageBox::Warning, title,
+                    tr("The game is shown as far as it goes, but %1.").arg(warning),
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 Diagram MainWindow::diagramOf(const Chess::Entry &entry, Side side, bool mover)

@@ -154,6 +154,9 @@ private slots:
     void exportAsTheWindowDoes();
     void worksheetPages();
     void worksheetPicture();
+    void worksheetGrid_data();
+    void worksheetGrid();
+    void gameCutShort();
     void errorsWriteNothing_data();
     void errorsWriteNothing();
     void help();
@@ -364,6 +367,86 @@ void TestCommandLine::worksheetPicture()
     }
 }
 
+// --columns counts the diagrams across a page and --rows those down it: the second caption stands
+// beside the first or below it.
+void TestCommandLine::worksheetGrid_data()
+{
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<bool>("across");
+    QTest::newRow("two across") << QStringLiteral("2") << QStringLiteral("2") << true;
+    QTest::newRow("two down") << QStringLiteral("1") << QStringLiteral("2") << false;
+    QTest::newRow("three across, four down") << QStringLiteral("3") << QStringLiteral("4") << true;
+    QTest::newRow("four across, three down") << QStringLiteral("4") << QStringLiteral("3") << true;
+}
+
+void TestCommandLine::worksheetGrid()
+{
+    QFETCH(QString, columns);
+    QFETCH(QString, rows);
+    QFETCH(bool, across);
+    if (tool("pdftotext").isEmpty())
+        QSKIP("poppler's tools are not installed (make test-deps installs them).");
+    QTemporaryDir dir;
+    // One more than a row holds when the grid is read the wrong way round: the last caption of
+    // the first row tells the columns.
+    const int perRow = columns.toInt();
+    QByteArray positions;
+    for (int i = 0; i <= perRow; ++i)
+        positions += mateInOne.toLatin1() + '\n';
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("grid.fen")), positions));
+    QCOMPARE(runProgram({QStringLiteral("--worksheet"), QStringLiteral("grid.pdf"),
+                         QStringLiteral("--columns"), columns, QStringLiteral("--rows"), rows,
+                         QStringLiteral("grid.fen")},
+                        dir.path())
+                 .status,
+             0);
+    // Where each caption's number stands on the first page.
+    const QString boxes = runTool("pdftotext", {QStringLiteral("-bbox"), QStringLiteral("-l"),
+                                                QStringLiteral("1"),
+                                                dir.filePath(QStringLiteral("grid.pdf")),
+                                                QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>(\\d+)\\.</word>"));
+    QMap<int, QPointF> numbers;
+    for (QRegularExpressionMatchIterator it = word.globalMatch(boxes); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        numbers.insert(match.captured(3).toInt(),
+                       QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()));
+    }
+    QVERIFY2(numbers.contains(1) && numbers.contains(perRow + 1), qPrintable(boxes));
+    // The last of the first row beside the first, and the one after it on the next row.
+    if (across && perRow > 1) {
+        QCOMPARE(numbers.value(perRow).y(), numbers.value(1).y());
+        QVERIFY(numbers.value(perRow).x() > numbers.value(1).x());
+    }
+    QVERIFY(numbers.value(perRow + 1).y() > numbers.value(1).y());
+    QCOMPARE(numbers.value(perRow + 1).x(), numbers.value(1).x());
+}
+
+// A game whose text ends inside a comment or a variation is drawn as far as it goes, and the
+// command says so.
+void TestCommandLine::gameCutShort()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("comment.pgn")),
+                      "[Event \"?\"]\n\n1. e4 e5 2. Nf3 { the knight"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("variation.pgn")),
+                      "1. e4 e5 2. Nf3 (2. Bc4 Nf6"));
+    const QString message = QStringLiteral(
+        "%1: the diagram is of the game as far as it goes, but the text ends inside a %2, as a "
+        "text cut short does.");
+    for (const QString &kind : {QStringLiteral("comment"), QStringLiteral("variation")}) {
+        const Result result =
+            runProgram({QStringLiteral("--export"), kind + QStringLiteral(".svg"),
+                        kind + QStringLiteral(".pgn")},
+                       dir.path());
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.errors.trimmed(), message.arg(kind + QStringLiteral(".pgn"), kind));
+        QVERIFY(QFileInfo(dir.filePath(kind + QStringLiteral(".svg"))).size() > 0);
+    }
+}
+
 void TestCommandLine::errorsWriteNothing_data()
 {
     QTest::addColumn<QStringList>("arguments"); // the output is out.svg or out.pdf
@@ -424,6 +507,16 @@ void TestCommandLine::errorsWriteNothing_data()
     QTest::newRow("a missing file")
         << QStringList {worksheet, pdf, QStringLiteral("missing.pgn")} << 1
         << QStringList {QStringLiteral("missing.pgn cannot be read: ")};
+    QTest::newRow("text that is no game: unclosed tags")
+        << QStringList {exporting, svg, QStringLiteral("tags.pgn")} << 1
+        << QStringList {QStringLiteral("tags.pgn: it holds no position.")};
+    QTest::newRow("text that is no game: an unclosed comment")
+        << QStringList {exporting, svg, QStringLiteral("comment.pgn")} << 1
+        << QStringList {QStringLiteral("comment.pgn: it holds no position.")};
+    QTest::newRow("a worksheet of no game")
+        << QStringList {worksheet, pdf, QStringLiteral("tags.pgn")} << 1
+        << QStringList {QStringLiteral("tags.pgn: game 1: it holds no tag, no move and no result "
+                                       "of a game.")};
     QTest::newRow("an empty file") << QStringList {worksheet, pdf, QStringLiteral("empty.fen")} << 1
                                    << QStringList {QStringLiteral("empty.fen holds no position.")};
     QTest::newRow("too many positions")
@@ -448,6 +541,8 @@ void TestCommandLine::errorsWriteNothing()
                       QByteArray("6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#;\n") +
                           "6k1/5ppp/8 w - -\n\n8/8/8/8/8/8/8/8/8 w - - id \"x\";\n"));
     QVERIFY(writeFile(dir.filePath(QStringLiteral("empty.fen")), "# nothing here\n\n"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("tags.pgn")), QByteArray("[a\n").repeated(50)));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("comment.pgn")), "{ 1. e4 e5 2. Nf3\n"));
     QVERIFY(writeFile(dir.filePath(QStringLiteral("many.fen")),
                       mateInOne.toLatin1().append('\n').repeated(10001)));
     const QMap<QString, QByteArray> before = filesIn(dir.path());

@@ -155,6 +155,12 @@ private slots:
     void quirks();
     void marks_data();
     void marks();
+    void tagValues_data();
+    void tagValues();
+    void noGame_data();
+    void noGame();
+    void cutShort_data();
+    void cutShort();
     void problems_data();
     void problems();
     void firstGameOnly();
@@ -352,6 +358,100 @@ void TestPgn::marks()
     QFETCH(QString, pgn);
     QFETCH(QString, marks);
     QCOMPARE(Chess::MarkCommands::write(readGame(pgn).marks), marks);
+}
+
+// A tag's value with its escapes undone, and a quote left unescaped kept.
+void TestPgn::tagValues_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("escaped quotes") << QStringLiteral("[Event \"The \\\"Immortal\\\" game\"]")
+                                    << QStringLiteral("The \"Immortal\" game");
+    QTest::newRow("an escaped backslash") << QStringLiteral("[Event \"London \\\\ UK\"]")
+                                          << QStringLiteral("London \\ UK");
+    QTest::newRow("a quote left unescaped") << QStringLiteral("[Event \"The \"Immortal\" game\"]")
+                                            << QStringLiteral("The \"Immortal\" game");
+    QTest::newRow("spaces inside the brackets")
+        << QStringLiteral("[ Event   \"Open\"  ]") << QStringLiteral("Open");
+    QTest::newRow("no closing quote or bracket")
+        << QStringLiteral("[Event \"Cut short") << QStringLiteral("Cut short");
+}
+
+void TestPgn::tagValues()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, value);
+    const Chess::Pgn::Reading reading = Chess::Pgn::read(tag + QStringLiteral("\n\n1. e4 *"));
+    QVERIFY2(reading.game, qPrintable(reading.problem));
+    QCOMPARE(reading.game->tag(QLatin1String("Event")), value);
+    QCOMPARE(reading.game->moves.size(), 1);
+}
+
+// Text with neither a tag, a move nor a result is no game, however much of it there is: brackets
+// without a tag's value, comments, variations, numbers and annotations alone.
+void TestPgn::noGame_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("unclosed tags") << QStringLiteral("[a\n").repeated(2000);
+    QTest::newRow("tags without a value") << QStringLiteral("[Event]\n").repeated(2000);
+    QTest::newRow("an unclosed comment") << QStringLiteral("{ 1. e4 e5 2. Nf3 ") + QString(5000, u'x');
+    QTest::newRow("comments alone") << QStringLiteral("{ one } ; two\n{ three }");
+    QTest::newRow("move numbers alone") << QStringLiteral("1.").repeated(5000);
+    QTest::newRow("a variation alone") << QStringLiteral("( 1. e4 e5 2. Nf3 )");
+    QTest::newRow("annotations alone") << QStringLiteral("$1 !! ?? $14");
+}
+
+void TestPgn::noGame()
+{
+    QFETCH(QString, text);
+    const Chess::Pgn::Reading reading = Chess::Pgn::read(text);
+    QVERIFY(!reading.game);
+    QVERIFY(!reading.holdsGame);
+    QCOMPARE(reading.problem, QStringLiteral("it holds no tag, no move and no result of a game"));
+    // Pasted, it is refused with a problem; opened as a file, it holds no position.
+    const Chess::Entries::Reading pasted = Chess::Entries::readText(text);
+    QVERIFY(!pasted.entry);
+    QVERIFY(!pasted.problem.isEmpty());
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("damaged.pgn")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    const Chess::Entries::Reading opened = Chess::Entries::readFirst(file.fileName());
+    QVERIFY(!opened.entry);
+    QCOMPARE(opened.problem, QStringLiteral("it holds no position"));
+}
+
+// A game whose text ends inside a comment or a variation is read as far as it goes, with a word
+// that it was cut short; one whose comments and variations all close has none.
+void TestPgn::cutShort_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("warning");
+    const QString comment =
+        QStringLiteral("the text ends inside a comment, as a text cut short does");
+    const QString variation =
+        QStringLiteral("the text ends inside a variation, as a text cut short does");
+    QTest::newRow("inside a comment") << QStringLiteral("1. e4 e5 2. Nf3 { the knight") << comment;
+    QTest::newRow("inside a variation") << QStringLiteral("1. e4 e5 (1... c5 2. Nf3") << variation;
+    QTest::newRow("inside a comment in a variation")
+        << QStringLiteral("1. e4 e5 (1... c5 { the Sicilian") << comment;
+    QTest::newRow("a variation open when the next game starts")
+        << QStringLiteral("1. e4 e5 (1... c5\n\n[Event \"next\"]\n\n1. d4 *") << variation;
+    QTest::newRow("tags and a comment cut short")
+        << QStringLiteral("[Event \"?\"]\n\n{ White to play") << comment;
+    QTest::newRow("closed") << QStringLiteral("1. e4 { fine } e5 (1... c5) 2. Nf3") << QString();
+    QTest::newRow("closed, with a result") << QStringLiteral("1. e4 e5 (1... c5) *") << QString();
+}
+
+void TestPgn::cutShort()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, warning);
+    const Chess::Pgn::Reading reading = Chess::Pgn::read(text);
+    QVERIFY2(reading.game, qPrintable(reading.problem));
+    QCOMPARE(reading.warning, warning);
+    QCOMPARE(Chess::Entries::readText(text).warning, warning);
 }
 
 // What cannot be read is named, move by move, and nothing of the game is taken.

@@ -12,6 +12,9 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
+#include <tuple>
+
 #include "fen.h"
 #include "position.h"
 
@@ -67,6 +70,7 @@ private slots:
     void publishedCounts_data();
     void publishedCounts();
     void engineGamePositions();
+    void movesToASquare();
 };
 
 // The standard positions of the chess programming community, whose counts are published; each
@@ -131,6 +135,51 @@ void TestRules::engineGamePositions()
     for (qsizetype i = 0; i < fens.size(); ++i)
         QVERIFY2(qint64(positionOf(fens.at(i)).perft(depth)) == stockfish.at(i),
                  qPrintable(fens.at(i)));
+}
+
+// The moves found by looking back from a square, as SAN is read, are exactly those of the whole
+// generation that reach it, for every square and kind, in the standard positions and the engine
+// games' positions with both sides to move.
+void TestRules::movesToASquare()
+{
+    QFile file(QStringLiteral(":/engine-games.fen"));
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList fens {
+        QStringLiteral("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"),
+        QStringLiteral("r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1"),
+        QStringLiteral("8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"),
+        QStringLiteral("rnbqkbnr/pp1ppppp/8/2pP4/8/8/PPP1PPPP/RNBQKBNR w KQkq c6 0 2")};
+    for (const QString &text : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        if (!text.startsWith(u'#'))
+            fens << text;
+    }
+    using Chess::Move;
+    const auto sorted = [](QList<Move> moves) {
+        std::sort(moves.begin(), moves.end(), [](const Move &a, const Move &b) {
+            return std::tie(a.from, a.to, a.promotion, a.flags) <
+                std::tie(b.from, b.to, b.promotion, b.flags);
+        });
+        return moves;
+    };
+    for (const QString &fen : fens) {
+        const Chess::Position position = positionOf(fen);
+        Chess::MoveList all;
+        position.movesIgnoringChecks(all);
+        for (Chess::Square to = 0; to < Chess::SquareCount; ++to) {
+            for (quint8 kind = 0; kind < Chess::KindCount; ++kind) {
+                QList<Move> expected;
+                for (const Move &move : all) {
+                    if (move.to == to && !move.is(Move::Castling) &&
+                        Chess::kindOf(position.at(move.from)) == Chess::Kind(kind))
+                        expected << move;
+                }
+                Chess::MoveList found;
+                position.movesTo(to, Chess::Kind(kind), found);
+                QVERIFY2(sorted(QList<Move>(found.cbegin(), found.cend())) == sorted(expected),
+                         qPrintable(fen + QStringLiteral(": ") + Chess::squareName(to)));
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRules)
