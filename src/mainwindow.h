@@ -14,8 +14,9 @@
 //                              images for the screen's pixel ratio
 //   mainwindow_arrows.cpp      the arrow template, the eight addArrow...() commands, removing
 //                              a deleted arrow
-//   mainwindow_screenshot.cpp  actSaveScreenshot(), taking the board's picture
-//   mainwindow_clipboard.cpp   copying the board as a picture and as FEN, pasting a position
+//   mainwindow_screenshot.cpp  actSaveScreenshot()
+//   mainwindow_clipboard.cpp   copying the board as a picture and as FEN, pasting a position,
+//                              and taking the board's picture
 //   mainwindow_view.cpp        the side the board is seen from (Flip Board), the window keys
 //                              of the commands beyond the menus, and the board's context menu
 //   mainwindow_marks.cpp       marks: coloured squares and arrows between two squares, from

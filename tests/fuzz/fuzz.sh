@@ -23,12 +23,16 @@ fen)
     # Far longer than any FEN, since refusing long texts is part of what is tested.
     max_len=4096
     bounded_runs=200000
+    timeout=2
     ;;
 pgn)
     # Games of hundreds of moves with their comments and variations; each input plays its
     # moves, so far fewer run in the same time.
     max_len=65536
     bounded_runs=15000
+    # Reading costs time in proportion to the text: the longest input is read in a few
+    # milliseconds under the sanitizers, so one that takes seconds has found a slow path.
+    timeout=3
     ;;
 *)
     echo "usage: fuzz.sh fen|pgn replay | bounded SCRATCH | run CACHE" >&2
@@ -39,7 +43,7 @@ shift
 corpus=$here/$target-corpus
 regressions=$here/$target-regressions
 # A slow input is a fault of its own.
-options=(-dict="$here/$target.dict" -max_len="$max_len" -timeout=10 -print_final_stats=1)
+options=(-dict="$here/$target.dict" -max_len="$max_len" -timeout="$timeout" -print_final_stats=1)
 
 case "${1:-}" in
 replay)
