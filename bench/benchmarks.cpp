@@ -19,6 +19,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <iterator>
+#include <limits>
+
 #include "boarditems.h"
 #include "entries.h"
 #include "fen.h"
@@ -413,6 +416,46 @@ void firstGameOfLargeFile(benchmark::State &state)
     }
 }
 
+// The kinds of text that a reader of PGN is given, valid and damaged, each repeated to a size.
+const char *const textKinds[] = {"valid games",         "unclosed tags",        "unclosed comments",
+                                 "unclosed variations", "endless move numbers", "a long line"};
+constexpr int textKindCount = int(std::size(textKinds));
+
+QString textOfKind(int kind, qsizetype size)
+{
+    if (kind == 0) {
+        const QString game = longGame() + u'\n';
+        return game.repeated(size / game.size() + 1).left(size);
+    }
+    // One game's worth of moves first, then the damage to the end.
+    static const QString pieces[] = {{},
+                                     QStringLiteral("[a\n"),
+                                     QStringLiteral("{ a\n"),
+                                     QStringLiteral("( 1. e4\n"),
+                                     QStringLiteral("1."),
+                                     QStringLiteral("x")};
+    const QString &piece = pieces[kind];
+    return QStringLiteral("1. e4 e5 ") + piece.repeated(size / piece.size() + 1).left(size);
+}
+
+// Every game of a text read, as a worksheet reads its file: the time grows with the text's
+// length alone, whatever the text holds. Reported in milliseconds per megabyte.
+void readText(benchmark::State &state)
+{
+    const int kind = int(state.range(0));
+    const qsizetype megabytes = state.range(1);
+    const QString text = textOfKind(kind, megabytes * 1024 * 1024);
+    state.SetLabel(textKinds[kind]);
+    for (auto _ : state) {
+        const auto readings = Chess::Entries::readAll(text, Chess::Entries::Format::Pgn,
+                                                      std::numeric_limits<qsizetype>::max());
+        benchmark::DoNotOptimize(readings);
+    }
+    state.counters["msPerMB"] = benchmark::Counter(double(megabytes) / 1000,
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
 void copyAsPgnWithFiftyMarks(benchmark::State &state)
 {
     Chess::Entry entry = fullExportBoard();
@@ -445,6 +488,10 @@ BENCHMARK(pasteLongGame)->Unit(benchmark::kMillisecond);
 BENCHMARK(perft5)->Unit(benchmark::kMillisecond);
 BENCHMARK(firstGameOfLargeFile)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(copyAsPgnWithFiftyMarks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(readText)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, textKindCount - 1, 1), {1, 4, 16}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 int main(int argc, char *argv[])
 {

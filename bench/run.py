@@ -54,6 +54,11 @@ INSTRUCTION_RATIOS = {1: 1.38, 2: 1.63}
 FRAME_MS = 1000 / 60
 
 
+# The kinds of text of the benchmark readText, in its order.
+TEXT_KINDS = ["valid games", "unclosed tags", "unclosed comments", "unclosed variations",
+              "endless move numbers", "a long line without spaces"]
+
+
 def env(scale=1):
     e = dict(os.environ)
     e.update(QT_QPA_PLATFORM="offscreen", QT_QPA_PLATFORMTHEME="", QT_LOGGING_RULES="default.debug=false",
@@ -98,11 +103,14 @@ def board_benchmarks(build):
     for entry in json.loads(out)["benchmarks"]:
         if entry.get("aggregate_name") == "median":
             scale = {"us": 1e-3, "ms": 1.0, "ns": 1e-6}[entry["time_unit"]]
-            # The name without what it was run with ("/iterations:20").
+            # The name without what it was run with ("/iterations:20"); a text read keeps its
+            # kind and size ("readText/1/16").
             name = entry["run_name"].split("/")[0]
+            if name == "readText":
+                name = "/".join(entry["run_name"].split("/")[:3])
             results[name] = entry["real_time"] * scale  # in ms
             # The counters a benchmark reports beside its time: sizes, rates.
-            for counter in ("bytes", "plies", "nodesPerSecond"):
+            for counter in ("bytes", "plies", "nodesPerSecond", "msPerMB"):
                 if counter in entry:
                     results[f"{name}.{counter}"] = entry[counter]
     return results
@@ -266,6 +274,14 @@ def main():
         ("its peak memory", f"{cli['worksheetMemory']:.0f} MB", f"< 200 MB: {met(cli['worksheetMemory'] < 200)}"),
         ("its PDF's size per diagram", f"{cli['worksheetBytesPerDiagram']:,.0f} bytes", ""),
     ]
+    # Reading PGN, valid or damaged, costs time in proportion to the text: the time per MB at 16 MB
+    # within 1.5 times that at 1 MB.
+    for kind, label in enumerate(TEXT_KINDS):
+        per_mb = {size: board[f"readText/{kind}/{size}.msPerMB"] for size in (1, 4, 16)}
+        ratio = per_mb[16] / per_mb[1]
+        rows.append((f"every game read from {label}, at 1, 4 and 16 MB",
+                     " / ".join(f"{per_mb[size]:.1f}" for size in (1, 4, 16)) + " ms per MB",
+                     f"16 MB / 1 MB {ratio:.2f} <= 1.5: {met(ratio <= 1.5)}"))
     width = max(len(r[0]) for r in rows)
     value_width = max(len(r[1]) for r in rows)
     print(f"Machine: {machine()}")
