@@ -402,10 +402,10 @@ void TestCommandLine::worksheetGrid()
                  .status,
              0);
     // Where each caption's number stands on the first page.
-    const QString boxes = runTool("pdftotext", {QStringLiteral("-bbox"), QStringLiteral("-l"),
-                                                QStringLiteral("1"),
-                                                dir.filePath(QStringLiteral("grid.pdf")),
-                                                QStringLiteral("-")});
+    const QString boxes =
+        runTool("pdftotext",
+                {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"),
+                 dir.filePath(QStringLiteral("grid.pdf")), QStringLiteral("-")});
     static const QRegularExpression word(
         QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>(\\d+)\\.</word>"));
     QMap<int, QPointF> numbers;
@@ -431,16 +431,15 @@ void TestCommandLine::gameCutShort()
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath(QStringLiteral("comment.pgn")),
                       "[Event \"?\"]\n\n1. e4 e5 2. Nf3 { the knight"));
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("variation.pgn")),
-                      "1. e4 e5 2. Nf3 (2. Bc4 Nf6"));
+    QVERIFY(
+        writeFile(dir.filePath(QStringLiteral("variation.pgn")), "1. e4 e5 2. Nf3 (2. Bc4 Nf6"));
     const QString message = QStringLiteral(
         "%1: the diagram is of the game as far as it goes, but the text ends inside a %2, as a "
         "text cut short does.");
     for (const QString &kind : {QStringLiteral("comment"), QStringLiteral("variation")}) {
-        const Result result =
-            runProgram({QStringLiteral("--export"), kind + QStringLiteral(".svg"),
-                        kind + QStringLiteral(".pgn")},
-                       dir.path());
+        const Result result = runProgram({QStringLiteral("--export"), kind + QStringLiteral(".svg"),
+                                          kind + QStringLiteral(".pgn")},
+                                         dir.path());
         QCOMPARE(result.status, 0);
         QCOMPARE(result.errors.trimmed(), message.arg(kind + QStringLiteral(".pgn"), kind));
         QVERIFY(QFileInfo(dir.filePath(kind + QStringLiteral(".svg"))).size() > 0);

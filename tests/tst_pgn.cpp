@@ -367,8 +367,8 @@ void TestPgn::tagValues_data()
     QTest::addColumn<QString>("value");
     QTest::newRow("escaped quotes") << QStringLiteral("[Event \"The \\\"Immortal\\\" game\"]")
                                     << QStringLiteral("The \"Immortal\" game");
-    QTest::newRow("an escaped backslash") << QStringLiteral("[Event \"London \\\\ UK\"]")
-                                          << QStringLiteral("London \\ UK");
+    QTest::newRow("an escaped backslash")
+        << QStringLiteral("[Event \"London \\\\ UK\"]") << QStringLiteral("London \\ UK");
     QTest::newRow("a quote left unescaped") << QStringLiteral("[Event \"The \"Immortal\" game\"]")
                                             << QStringLiteral("The \"Immortal\" game");
     QTest::newRow("spaces inside the brackets")
@@ -394,7 +394,8 @@ void TestPgn::noGame_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("unclosed tags") << QStringLiteral("[a\n").repeated(2000);
     QTest::newRow("tags without a value") << QStringLiteral("[Event]\n").repeated(2000);
-    QTest::newRow("an unclosed comment") << QStringLiteral("{ 1. e4 e5 2. Nf3 ") + QString(5000, u'x');
+    QTest::newRow("an unclosed comment")
+        << QStringLiteral("{ 1. e4 e5 2. Nf3 ") + QString(5000, u'x');
     QTest::newRow("comments alone") << QStringLiteral("{ one } ; two\n{ three }");
     QTest::newRow("move numbers alone") << QStringLiteral("1.").repeated(5000);
     QTest::newRow("a variation alone") << QStringLiteral("( 1. e4 e5 2. Nf3 )");
