@@ -100,6 +100,7 @@ private slots:
     void pasted();
     void refused_data();
     void refused();
+    void cutShort();
     void copiedAsPgn();
     void markersAsArrows();
     void copiedAndPastedBack();
@@ -227,6 +228,32 @@ void TestGames::refused()
     QCOMPARE(markItems(*w), itemsBefore);
     QCOMPARE(inspect.sTile(), selected);
     QVERIFY(selected->isSelected());
+}
+
+// A game whose text ends inside a comment is shown as far as it goes, and a warning says why it
+// may end early; text that is no game is refused and leaves the board as it was.
+void TestGames::cutShort()
+{
+    setClipboardText(QStringLiteral("1. e4 e5 2. Nf3 { the knight comes out"));
+    BoxSeen box;
+    QCOMPARE(
+        handleModals([&] { QTest::keySequence(w.get(), QKeySequence::Paste); }, {answerBox(&box)}),
+        1);
+    QCOMPARE(box.title, QStringLiteral("Paste Position"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.text,
+             QStringLiteral("The game is shown as far as it goes, but the text ends "
+                            "inside a comment, as a text cut short does."));
+    QCOMPARE(shown(*w).fen,
+             QStringLiteral("rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2"));
+
+    const Shown before = shown(*w);
+    setClipboardText(QStringLiteral("[a\n[a\n{ nothing but a comment"));
+    BoxSeen refused;
+    QCOMPARE(handleModals([&] { w->actPastePosition(); }, {answerBox(&refused)}), 1);
+    QVERIFY2(refused.text.startsWith(QStringLiteral("The clipboard holds ")),
+             qPrintable(refused.text));
+    QCOMPARE(shown(*w), before);
 }
 
 void TestGames::copiedAsPgn()
