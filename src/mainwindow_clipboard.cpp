@@ -15,6 +15,7 @@
 
 #include "chessboardscene.h"
 #include "fen.h"
+#include "messages.h"
 
 namespace {
 
@@ -25,13 +26,7 @@ constexpr qsizetype shownCharacters = 60;
 
 QString MainWindow::shortened(const QString &text)
 {
-    // The start of the text on one line.
-    QString start = text.left(shownCharacters);
-    for (QChar &c : start) {
-        if (!c.isPrint())
-            c = u' ';
-    }
-    return text.size() > shownCharacters ? start + u'…' : start;
+    return Chess::shortened(text, shownCharacters);
 }
 
 void MainWindow::actCopyPicture()
