@@ -541,6 +541,14 @@ void TestPgn::firstGameOnly()
     // is missing ends where the next one's tags start.
     QVERIFY(Chess::Pgn::read(QStringLiteral("1. e4 *\n[Event \"x\"]\n1. Kf9 *")).game);
     QCOMPARE(readGame(QStringLiteral("1. e4\n\n[Event \"x\"]\n\n1. d4 d5 *")).moves.size(), 1);
+    // A game that ends with its result before any move ends there too, comments or not.
+    for (const QString &text :
+         {QStringLiteral("{ [%csl Gd5] } *\n\n1. e4 *"), QStringLiteral("*\n1. d4 *"),
+          QStringLiteral("[Event \"x\"]\n{ a } { b } 1-0\n\n1. e4 *")}) {
+        const Chess::Pgn::Reading reading = Chess::Pgn::read(text);
+        QCOMPARE(reading.end, Chess::Pgn::firstGameEnd(text));
+        QVERIFY2(reading.game && reading.game->moves.isEmpty(), qPrintable(text));
+    }
 }
 
 void TestPgn::written()

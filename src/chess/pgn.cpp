@@ -295,6 +295,7 @@ private:
     QString problem;
     bool holdsGame = false; // a tag, a move or a result
     bool leftOpen = false; // a comment or a variation still open where the game ends
+    bool ended = false; // once it has, where is known, and nothing more is read
     QList<QStringView> openingComments, lastComments;
     qsizetype end = 0;
 };
@@ -303,9 +304,13 @@ std::optional<Token> GameReader::next()
 {
     if (pending)
         return std::exchange(pending, std::nullopt);
+    if (ended)
+        return std::nullopt;
     const qsizetype before = scanner.position();
     const Token token = scanner.next();
-    switch (boundary.take(token)) {
+    const GameBoundary::Verdict verdict = boundary.take(token);
+    ended = verdict != GameBoundary::Within;
+    switch (verdict) {
     case GameBoundary::EndsBefore:
         end = token.type == TokenType::End ? text.size() : before;
         leftOpen = scanner.commentLeftOpen() || boundary.variationDepth() > 0;
