@@ -13,7 +13,7 @@
 #include "diagramexport.h"
 #include "entries.h"
 #include "mainwindow.h"
-#include "screenshot.h"
+#include "safefile.h"
 #include "textfile.h"
 #include "worksheet.h"
 
@@ -158,7 +158,7 @@ int writeWorksheet(const Run &run, const Worksheet::Options &options, bool mover
         };
         items << Worksheet::Item {draw, entry.caption, mover == Side::White, entry.solution};
     }
-    const bool written = Screenshot::writeSafely(run.output, [&](QIODevice *device) {
+    const bool written = SafeFile::write(run.output, [&](QIODevice *device) {
         return Worksheet::write(device, items, bounds.width() / bounds.height(), options);
     });
     if (!written) {

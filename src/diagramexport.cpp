@@ -9,7 +9,7 @@
 #include <QImage>
 
 #include "diagram.h"
-#include "screenshot.h"
+#include "safefile.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ Target targetFor(const QString &chosenName, const QString &selectedFilter)
 
 bool write(Diagram &diagram, const Target &target, int width)
 {
-    return Screenshot::writeSafely(target.fileName, [&](QIODevice *device) {
+    return SafeFile::write(target.fileName, [&](QIODevice *device) {
         switch (target.format) {
         case Format::Svg:
             return diagram.writeSvg(device);

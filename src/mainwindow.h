@@ -14,9 +14,8 @@
 //                              images for the screen's pixel ratio
 //   mainwindow_arrows.cpp      the arrow template, the eight addArrow...() commands, removing
 //                              a deleted arrow
-//   mainwindow_screenshot.cpp  actSaveScreenshot()
-//   mainwindow_clipboard.cpp   copying the board as a picture and as FEN, pasting a position,
-//                              and taking the board's picture
+//   mainwindow_screenshot.cpp  actSaveScreenshot(), taking the board's picture
+//   mainwindow_clipboard.cpp   copying the board as a picture and as FEN, pasting a position
 //   mainwindow_view.cpp        the side the board is seen from (Flip Board), the window keys
 //                              of the commands beyond the menus, and the board's context menu
 //   mainwindow_marks.cpp       marks: coloured squares and arrows between two squares, from
@@ -37,10 +36,11 @@
 #include <QPolygonF>
 #include <QStringList>
 
+#include <optional>
+
 #include "board.h"
 #include "boardorientation.h"
 #include "diagram.h"
-#include "diagramexport.h"
 #include "marks.h"
 #include "position.h"
 #include "ui_mainwindow.h"
@@ -132,7 +132,6 @@ private:
     void blankSelectedPiece();
     void blankPiece(quint32 id);
     void removeSelectedArrow();
-    bool confirmReplacing(const QString &caption, const QString &fileName);
     QPixmap takePicture();
     Diagram diagram() const;
     QByteArray diagramSvg() const;
@@ -160,7 +159,6 @@ private:
     enum class TextSource { Clipboard, Drop };
     bool showText(const QString &text, TextSource source);
     void warnOfCutText(const QString &title, const QString &warning);
-    static QString shortened(const QString &text);
     void setUpDiagram(const Chess::Entry &entry);
     void setUpGameDrops(BoardGestures *gestures);
     // The marks, with the one-step markers as green arrows.
@@ -196,7 +194,7 @@ private:
     quint32 liftedFrom = 0;
     // Where the last export went, and the width of the last PNG exported.
     QDir exportDir;
-    int exportWidth = DiagramExport::DefaultWidth;
+    std::optional<int> exportWidth; // none before the first PNG
 };
 
 #endif // MAINWINDOW_H

@@ -13,21 +13,7 @@
 #include <QMimeData>
 #include <QPixmap>
 
-#include "chessboardscene.h"
 #include "fen.h"
-#include "messages.h"
-
-namespace {
-
-// How much of a clipboard's text a message shows.
-constexpr qsizetype shownCharacters = 60;
-
-} // namespace
-
-QString MainWindow::shortened(const QString &text)
-{
-    return Chess::shortened(text, shownCharacters);
-}
 
 void MainWindow::actCopyPicture()
 {
@@ -53,11 +39,4 @@ void MainWindow::actPastePosition()
     else if (data && data->hasFormat(PgnMimeType))
         text = QString::fromUtf8(data->data(PgnMimeType));
     showText(text, TextSource::Clipboard);
-}
-
-QPixmap MainWindow::takePicture()
-{
-    // No selection outline in the picture; the selection is not restored afterwards.
-    scene->clearSelection();
-    return graphicsView->grab();
 }

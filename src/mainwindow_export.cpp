@@ -51,13 +51,13 @@ void MainWindow::actExportDiagram()
     const DiagramExport::Target target =
         DiagramExport::targetFor(choice.fileName, choice.selectedFilter);
     if (target.fileName != choice.confirmedFileName && QFileInfo::exists(target.fileName) &&
-        !confirmReplacing(tr("Export Diagram"), target.fileName))
+        !SaveFileDialog::confirmReplacing(this, tr("Export Diagram"), target.fileName))
         return;
 
-    int width = exportWidth;
+    int width = exportWidth.value_or(DiagramExport::DefaultWidth);
     if (target.format == DiagramExport::Format::Png) {
         bool accepted = false;
-        width = QInputDialog::getInt(this, tr("PNG Size"), tr("Width in pixels:"), exportWidth,
+        width = QInputDialog::getInt(this, tr("PNG Size"), tr("Width in pixels:"), width,
                                      DiagramExport::MinimumWidth, DiagramExport::MaximumWidth, 1,
                                      &accepted);
         if (!accepted)

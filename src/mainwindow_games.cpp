@@ -17,9 +17,17 @@
 #include "boardgestures.h"
 #include "entries.h"
 #include "markitem.h"
+#include "messages.h"
 #include "pgn.h"
 
 using namespace Board;
+
+namespace {
+
+// How much of a pasted or dropped text a message shows.
+constexpr qsizetype shownCharacters = 60;
+
+} // namespace
 
 void MainWindow::setUpGameDrops(BoardGestures *gestures)
 {
@@ -103,7 +111,8 @@ bool MainWindow::showText(const QString &text, TextSource source)
     case Chess::Entries::Reading::Kind::Fen: {
         QString holds;
         if (!text.trimmed().isEmpty())
-            holds = tr("It holds \"%1\": %2.").arg(shortened(text.trimmed()), reading.problem);
+            holds = tr("It holds \"%1\": %2.")
+                        .arg(Chess::shortened(text.trimmed(), shownCharacters), reading.problem);
         else if (clipboard && QGuiApplication::clipboard()->mimeData() &&
                  QGuiApplication::clipboard()->mimeData()->hasImage())
             holds = tr("It holds a picture.");

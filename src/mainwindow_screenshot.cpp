@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Saving a picture of the board view.
+// Saving a picture of the board view, and taking it.
 
 #include "mainwindow.h"
 
@@ -28,7 +28,7 @@ void MainWindow::actSaveScreenshot()
     // The format follows the name alone, whatever filter entry was chosen.
     const Screenshot::Target target = Screenshot::targetFor(chosen);
     if (target.fileName != choice.confirmedFileName && QFileInfo::exists(target.fileName) &&
-        !confirmReplacing(tr("Save Screenshot..."), target.fileName))
+        !SaveFileDialog::confirmReplacing(this, tr("Save Screenshot..."), target.fileName))
         return;
 
     const QPixmap picture = takePicture();
@@ -40,16 +40,9 @@ void MainWindow::actSaveScreenshot()
     }
 }
 
-bool MainWindow::confirmReplacing(const QString &caption, const QString &fileName)
+QPixmap MainWindow::takePicture()
 {
-    // The file dialog asked about the file it answered with; the name with ".png" appended, or
-    // with the dialog's own suffix taken off, is another file, and the same question is asked
-    // for it, with No as the safe answer.
-    QMessageBox box(
-        QMessageBox::Warning, caption,
-        tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(fileName).fileName()),
-        QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    // No selection outline in the picture; the selection is not restored afterwards.
+    scene->clearSelection();
+    return graphicsView->grab();
 }

@@ -2,12 +2,16 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The name that the user typed into a save dialog, against the name the dialog answered.
+// The name that the user typed into a save dialog, against the name the dialog answered; and the
+// question before a file is replaced.
 
 #include "savefiledialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QStandardPaths>
 
 namespace SaveFileDialog {
@@ -23,6 +27,21 @@ Choice getSaveFileName(QWidget *parent, const QString &caption, const QString &s
     const QString fileName =
         QFileDialog::getSaveFileName(parent, caption, startPath, filter, &selectedFilter);
     return {fileName, fileName, selectedFilter};
+}
+
+bool confirmReplacing(QWidget *parent, const QString &caption, const QString &fileName)
+{
+    // The file dialog asked about the file it answered with; the name with ".png" appended, or
+    // with the dialog's own suffix taken off, is another file, and the same question is asked
+    // for it, with No as the safe answer.
+    QMessageBox box(
+        QMessageBox::Warning, caption,
+        QCoreApplication::translate("MainWindow", "%1 already exists.\nDo you want to replace it?")
+            .arg(QFileInfo(fileName).fileName()),
+        QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 QString nameAsTyped(const QString &dialogAnswer, const QString &typedText)

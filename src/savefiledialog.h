@@ -39,6 +39,10 @@ std::optional<Choice> systemSaveFileName(QWidget *parent, const QString &caption
 // may use '\\' too.
 QString nameAsTyped(const QString &dialogAnswer, const QString &typedText);
 
+// Asks whether the existing file may be replaced, with No as the safe answer: for a name other
+// than the one the dialog itself asked about.
+bool confirmReplacing(QWidget *parent, const QString &caption, const QString &fileName);
+
 // The folder the first dialog opens in: empty for the current folder, where the user started the
 // editor; but where that is a folder of installed programs, which users may not write to (an
 // editor started from its Start menu shortcut runs in its own folder under Program Files), the

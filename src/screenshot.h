@@ -7,9 +7,6 @@
 
 #include <QString>
 
-#include <functional>
-
-class QIODevice;
 class QPixmap;
 
 // Writing a picture of the board to a file whose name picks the format.
@@ -24,14 +21,9 @@ struct Target
 
 Target targetFor(const QString &chosenName);
 
-// An existing file at that name is replaced only once the whole picture has been written, so
-// a failed save leaves it as it was; except in a folder where no file can be created, where
-// a writable file is written in place.
+// Written as SafeFile writes every file: an existing file at that name is replaced only once the
+// whole picture has been written.
 bool write(const QPixmap &picture, const Target &target);
-
-// Writes a file as write() does, with `writer` writing its contents to the device it is given:
-// the old file stays whole unless all of the new one is written.
-bool writeSafely(const QString &fileName, const std::function<bool(QIODevice *)> &writer);
 
 } // namespace Screenshot
 

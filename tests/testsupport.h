@@ -33,6 +33,7 @@
 #include "board.h"
 #include "boarditems.h"
 #include "chessboardscene.h"
+#include "diagramexport.h"
 #include "mainwindow.h"
 
 // Read access to the window's records.
@@ -44,7 +45,8 @@ public:
     ChessBoardScene *scene() const { return w.scene; }
     const QDir &screenshotDir() const { return w.screenshotDir; }
     const QDir &exportDir() const { return w.exportDir; }
-    int exportWidth() const { return w.exportWidth; }
+    // The width the PNG Size dialog proposes.
+    int exportWidth() const { return w.exportWidth.value_or(DiagramExport::DefaultWidth); }
     // The board as the window exports it.
     Diagram diagram() const { return w.diagram(); }
     const QStringList &pieceNames() const { return w.pieceNames; }
