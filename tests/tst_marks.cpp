@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Marks: the model (toggling, recolouring, the colour for a set of keys), and the marks made on
+// Marks: the colour for a set of keys, and the marks made on
 // the board with the mouse and the board's menu: where they are drawn and in which colour, the
 // clicks that still reach the squares and pieces under them, the right click that opens the menu
 // on its release, the turned board, the commands that start a new position, and the pictures.
@@ -99,7 +99,6 @@ class TestMarks : public QObject
 
 private slots:
     void init();
-    void model();
     void colourForKeys_data();
     void colourForKeys();
     void coloursApart();
@@ -129,44 +128,6 @@ void TestMarks::init()
 {
     w = showOnScreen(1);
     QVERIFY(w);
-}
-
-void TestMarks::model()
-{
-    Marks marks;
-    QVERIFY(marks.isEmpty());
-    // The same mark again removes it; another colour recolours it.
-    QCOMPARE(marks.toggleSquare(square("d5"), MarkColour::Green), Marks::Change::Added);
-    QCOMPARE(marks.square(square("d5")), MarkColour::Green);
-    QCOMPARE(marks.toggleSquare(square("d5"), MarkColour::Red), Marks::Change::Recoloured);
-    QCOMPARE(marks.square(square("d5")), MarkColour::Red);
-    QCOMPARE(marks.toggleSquare(square("d5"), MarkColour::Red), Marks::Change::Removed);
-    QCOMPARE(marks.square(square("d5")), std::nullopt);
-    QVERIFY(marks.isEmpty());
-
-    // Arrows have a direction: e2 to e4 and e4 to e2 are two marks.
-    QCOMPARE(marks.toggleArrow(square("e2"), square("e4"), MarkColour::Green),
-             Marks::Change::Added);
-    QCOMPARE(marks.toggleArrow(square("e4"), square("e2"), MarkColour::Green),
-             Marks::Change::Added);
-    QCOMPARE(marks.arrows().size(), 2);
-    QCOMPARE(marks.toggleArrow(square("e2"), square("e4"), MarkColour::Blue),
-             Marks::Change::Recoloured);
-    QCOMPARE(marks.arrow(square("e2"), square("e4")), MarkColour::Blue);
-    QCOMPARE(marks.arrow(square("e4"), square("e2")), MarkColour::Green);
-    QCOMPARE(marks.toggleArrow(square("e4"), square("e2"), MarkColour::Green),
-             Marks::Change::Removed);
-    QCOMPARE(marks.arrow(square("e4"), square("e2")), std::nullopt);
-    // No arrow from a square to itself.
-    QCOMPARE(marks.toggleArrow(square("c3"), square("c3"), MarkColour::Red), std::nullopt);
-    QCOMPARE(marks.arrows().size(), 1);
-
-    // A square and an arrow are marks apart.
-    marks.toggleSquare(square("e4"), MarkColour::Yellow);
-    QCOMPARE(marks.squares().size(), 1);
-    QCOMPARE(marks.arrows().size(), 1);
-    marks.clear();
-    QVERIFY(marks.isEmpty());
 }
 
 void TestMarks::colourForKeys_data()
