@@ -156,7 +156,8 @@ int writeWorksheet(const Run &run, const Worksheet::Options &options, bool mover
             const QRectF drawn = diagram.bounds();
             diagram.render(painter, Worksheet::fitted(cell, drawn.width() / drawn.height()));
         };
-        items << Worksheet::Item {draw, entry.caption, mover == Side::White, entry.solution};
+        items << Worksheet::Item {draw, Worksheet::captionOf(entry), mover == Side::White,
+                                  Worksheet::solutionOf(entry)};
     }
     const bool written = SafeFile::write(run.output, [&](QIODevice *device) {
         return Worksheet::write(device, items, bounds.width() / bounds.height(), options);

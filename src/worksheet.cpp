@@ -142,6 +142,30 @@ QRectF fitted(const QRectF &box, qreal aspect)
     return QRectF(box.center() - QPointF(size.width(), size.height()) / 2, size);
 }
 
+QString captionOf(const Chess::Entry &entry)
+{
+    if (entry.game) {
+        if (!entry.game->openingComment.isEmpty())
+            return entry.game->openingComment;
+        const QString event = entry.game->tag(QLatin1String("Event")).simplified();
+        return event == u"?" ? QString() : event;
+    }
+    if (entry.line) {
+        const QString comment = entry.line->operation(QLatin1String("c0"));
+        return comment.isEmpty() ? entry.line->operation(QLatin1String("id")) : comment;
+    }
+    return {};
+}
+
+QString solutionOf(const Chess::Entry &entry)
+{
+    if (entry.game)
+        return Chess::Pgn::movetext(entry.game->start, entry.game->moves);
+    if (entry.line)
+        return entry.line->operation(QLatin1String("bm"));
+    return {};
+}
+
 QString captionText(int number, const QString &caption, bool whiteToMove)
 {
     const QString mover = whiteToMove ? tr("White to move") : tr("Black to move");

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "entries.h"
+
 class QIODevice;
 class QPainter;
 
@@ -86,6 +88,12 @@ struct Item
     bool whiteToMove;
     QString solution; // may be empty
 };
+
+// What a diagram's caption says of its entry: for a game, the words of its comments before the
+// first move, else its Event tag when that is known; for a line of EPD, its c0, else its id.
+QString captionOf(const Chess::Entry &entry);
+// A diagram's solution: a game's main line with its move numbers, or an EPD line's bm.
+QString solutionOf(const Chess::Entry &entry);
 
 // The caption under diagram `number`: "3. Mate in two — White to move".
 QString captionText(int number, const QString &caption, bool whiteToMove);

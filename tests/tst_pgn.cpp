@@ -693,10 +693,14 @@ void TestPgn::filesOfEntries()
         Chess::Entries::readAll(pgn, Chess::Entries::Format::Pgn, 100);
     QVERIFY(games);
     QCOMPARE(games->size(), 3);
-    QCOMPARE(games->at(0).entry->caption, QStringLiteral("Mate in one"));
-    QCOMPARE(games->at(0).entry->solution, QStringLiteral("1. Ra8#"));
-    QCOMPARE(games->at(1).entry->caption, QStringLiteral("Castle, then what?"));
-    QCOMPARE(games->at(1).entry->solution, QStringLiteral("1. O-O Kd7 2. Rd1+"));
+    // Each entry keeps the game it is of, for a worksheet's caption and solution.
+    const Chess::Pgn::Game &mate = *games->at(0).entry->game;
+    QCOMPARE(mate.tag(QLatin1String("Event")), QStringLiteral("Mate in one"));
+    QCOMPARE(Chess::Pgn::movetext(mate.start, mate.moves), QStringLiteral("1. Ra8#"));
+    const Chess::Pgn::Game &castle = *games->at(1).entry->game;
+    QCOMPARE(castle.openingComment, QStringLiteral("Castle, then what?"));
+    QCOMPARE(Chess::Pgn::movetext(castle.start, castle.moves),
+             QStringLiteral("1. O-O Kd7 2. Rd1+"));
     QCOMPARE(games->at(2).where, QStringLiteral("game 3"));
     QCOMPARE(games->at(2).problem, QStringLiteral("Move 2 for White, Nf9: not a move"));
 
@@ -708,9 +712,12 @@ void TestPgn::filesOfEntries()
         Chess::Entries::readAll(lines, Chess::Entries::Format::Lines, 100);
     QVERIFY(positions);
     QCOMPARE(positions->size(), 4);
-    QCOMPARE(positions->at(0).entry->caption, QStringLiteral("back rank"));
-    QCOMPARE(positions->at(0).entry->solution, QStringLiteral("Ra8#"));
-    QCOMPARE(positions->at(1).entry->caption, QStringLiteral("Castle"));
+    QCOMPARE(positions->at(0).entry->line->operation(QLatin1String("id")),
+             QStringLiteral("back rank"));
+    QCOMPARE(positions->at(0).entry->line->operation(QLatin1String("bm")), QStringLiteral("Ra8#"));
+    QCOMPARE(positions->at(1).entry->line->operation(QLatin1String("c0")),
+             QStringLiteral("Castle"));
+    QVERIFY(!positions->at(2).entry->line);
     QCOMPARE(positions->at(2).entry->position.moveNumber(), quint32(12));
     QCOMPARE(positions->at(3).where, QStringLiteral("line 6"));
     QVERIFY(!positions->at(3).entry);
@@ -773,7 +780,12 @@ void TestPgn::firstEntryOfAFile()
     QCOMPARE(bool(reading.entry), !fen.isEmpty());
     if (reading.entry) {
         QCOMPARE(Fen::write(reading.entry->position), fen);
-        QCOMPARE(reading.entry->caption, caption);
+        // The words a caption is made of: a game's first comment, or an EPD line's c0.
+        const Chess::Entry &entry = *reading.entry;
+        const QString words = entry.game ? entry.game->openingComment
+            : entry.line                 ? entry.line->operation(QLatin1String("c0"))
+                                         : QString();
+        QCOMPARE(words, caption);
     } else {
         QVERIFY(!reading.problem.isEmpty());
     }

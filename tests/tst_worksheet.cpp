@@ -27,6 +27,7 @@ private slots:
     void grid();
     void pages();
     void captions();
+    void captionsAndSolutionsOfEntries();
 };
 
 void TestWorksheet::grid_data()
@@ -128,6 +129,39 @@ void TestWorksheet::captions()
              QStringLiteral("12. Mate in two — Black to move"));
     QCOMPARE(Worksheet::captionText(3, QStringLiteral(" Spread\n over  lines "), true),
              QStringLiteral("3. Spread over lines — White to move"));
+}
+
+// A caption says a game's first comment, else its event when that is known, and an EPD line's c0,
+// else its id; the solution is the game's main line with its move numbers, or the line's bm.
+void TestWorksheet::captionsAndSolutionsOfEntries()
+{
+    const QString pgn = QStringLiteral("[Event \"Mate in one\"]\n[FEN \"6k1/5ppp/8/8/8/8/8/R5K1 w "
+                                       "- - 0 1\"]\n\n{ [%csl Ga8] } 1. Ra8# *\n\n"
+                                       "[Event \"?\"]\n[FEN \"4k3/8/8/8/8/8/8/4K2R w K - 0 "
+                                       "1\"]\n\n{Castle, then what?} 1. O-O Kd7 2. Rd1+ *\n\n"
+                                       "[Event \" ? \"]\n[FEN \"4k3/8/8/8/8/8/8/4K3 b - - 0 "
+                                       "12\"]\n\n12... Kd7 *\n");
+    const auto games = Chess::Entries::readAll(pgn, Chess::Entries::Format::Pgn, 100,
+                                               Chess::Entries::GamePosition::Start);
+    QVERIFY(games && games->size() == 3);
+    QCOMPARE(Worksheet::captionOf(*games->at(0).entry), QStringLiteral("Mate in one"));
+    QCOMPARE(Worksheet::solutionOf(*games->at(0).entry), QStringLiteral("1. Ra8#"));
+    QCOMPARE(Worksheet::captionOf(*games->at(1).entry), QStringLiteral("Castle, then what?"));
+    QCOMPARE(Worksheet::solutionOf(*games->at(1).entry), QStringLiteral("1. O-O Kd7 2. Rd1+"));
+    QCOMPARE(Worksheet::captionOf(*games->at(2).entry), QString());
+    QCOMPARE(Worksheet::solutionOf(*games->at(2).entry), QStringLiteral("12... Kd7"));
+
+    const QString lines =
+        QStringLiteral("6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#; id \"back rank\";\n"
+                       "4k3/8/8/8/8/8/8/4K2R w K - c0 \"Castle\"; id \"x\";\n"
+                       "4k3/8/8/8/8/8/8/4K3 b - - 0 12\n");
+    const auto positions = Chess::Entries::readAll(lines, Chess::Entries::Format::Lines, 100);
+    QVERIFY(positions && positions->size() == 3);
+    QCOMPARE(Worksheet::captionOf(*positions->at(0).entry), QStringLiteral("back rank"));
+    QCOMPARE(Worksheet::solutionOf(*positions->at(0).entry), QStringLiteral("Ra8#"));
+    QCOMPARE(Worksheet::captionOf(*positions->at(1).entry), QStringLiteral("Castle"));
+    QCOMPARE(Worksheet::captionOf(*positions->at(2).entry), QString());
+    QCOMPARE(Worksheet::solutionOf(*positions->at(2).entry), QString());
 }
 
 QTEST_MAIN(TestWorksheet)

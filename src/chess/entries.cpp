@@ -25,25 +25,6 @@ QString tr(const char *text) { return QCoreApplication::translate("Entries", tex
 // The fields of a position in EPD, the first four of a FEN.
 constexpr qsizetype epdFields = 4;
 
-// The main line with its move numbers, as PGN writes it: "1. e4 e5 2. Nf3", "12... Qxe5 13. Rd1".
-QString mainLine(const Pgn::Game &game)
-{
-    quint32 number = game.start.moveNumber();
-    Side side = game.start.sideToMove();
-    QStringList words;
-    for (const QString &move : game.sanMoves()) {
-        if (side == Side::White)
-            words << QString::number(number) + u'.';
-        else if (words.isEmpty())
-            words << QString::number(number) + QLatin1String("...");
-        words << move;
-        if (side == Side::Black)
-            ++number;
-        side = otherSide(side);
-    }
-    return words.join(u' ');
-}
-
 Reading fromGame(const Pgn::Reading &reading, GamePosition shown = GamePosition::End)
 {
     if (!reading.game)
@@ -51,12 +32,7 @@ Reading fromGame(const Pgn::Reading &reading, GamePosition shown = GamePosition:
     const Pgn::Game &game = *reading.game;
     const bool start = shown == GamePosition::Start;
     Entry entry {start ? game.start : game.position, start ? game.openingMarks : game.marks,
-                 game.orientation, game.openingComment, mainLine(game)};
-    if (entry.caption.isEmpty()) {
-        const QString event = game.tag(QLatin1String("Event")).simplified();
-        if (event != u"?")
-            entry.caption = event;
-    }
+                 game.orientation, game, std::nullopt};
     return {entry, {}, Reading::Kind::Pgn, {}, reading.warning};
 }
 
@@ -80,14 +56,8 @@ Reading fromLine(QStringView line)
                 {},
                 {}};
     }
-    QString caption = epd.line->operation(QLatin1String("c0"));
-    if (caption.isEmpty())
-        caption = epd.line->operation(QLatin1String("id"));
-    return {Entry {epd.line->position, {}, {}, caption, epd.line->operation(QLatin1String("bm"))},
-            {},
-            Reading::Kind::Epd,
-            {},
-            {}};
+    return {
+        Entry {epd.line->position, {}, {}, std::nullopt, epd.line}, {}, Reading::Kind::Epd, {}, {}};
 }
 
 bool holdsEntry(QStringView line)

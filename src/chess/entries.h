@@ -11,12 +11,15 @@
 
 #include <optional>
 
+#include "epd.h"
 #include "marks.h"
+#include "pgn.h"
 #include "position.h"
 
 // The diagrams that a text or a file holds: each game of PGN, or each line of FEN or EPD, as one
-// entry with its position, its marks and the side it is seen from, and for sheets of diagrams
-// its caption and its solution.
+// entry with its position, its marks and the side it is seen from, and what it was read from: a
+// sheet of diagrams makes its captions and solutions from the game's tags, comments and main
+// line, or from the EPD line's operations.
 namespace Chess {
 
 struct Entry
@@ -24,8 +27,8 @@ struct Entry
     Position position;
     Marks marks;
     std::optional<Side> orientation; // as the game's Orientation tag asks
-    QString caption; // PGN: the comment before the first move, else the event; EPD: c0, else id
-    QString solution; // PGN: the main line with its move numbers; EPD: bm
+    std::optional<Pgn::Game> game; // the game it is of, for PGN
+    std::optional<Epd::Line> line; // the line it is, for EPD
 };
 
 namespace Entries {

@@ -470,6 +470,25 @@ QStringList Game::sanMoves() const
     return written;
 }
 
+QString movetext(const Position &start, const QList<Move> &moves)
+{
+    quint32 number = start.moveNumber();
+    Position at = start;
+    QStringList words;
+    for (const Move &move : moves) {
+        const Side side = at.sideToMove();
+        if (side == Side::White)
+            words << QString::number(number) + u'.';
+        else if (words.isEmpty())
+            words << QString::number(number) + QLatin1String("...");
+        words << San::write(at, move);
+        if (side == Side::Black)
+            ++number;
+        at = at.after(move);
+    }
+    return words.join(u' ');
+}
+
 Reading read(QStringView text) { return GameReader(text).read(); }
 
 qsizetype firstGameEnd(QStringView text)

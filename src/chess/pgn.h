@@ -70,6 +70,10 @@ Reading read(QStringView text);
 // tags start; -1 when the text ends before either, and more of it could still belong to the game.
 qsizetype firstGameEnd(QStringView text);
 
+// The moves from `start` with their move numbers, as PGN's movetext writes them: "1. e4 e5 2. Nf3",
+// and "12... Qxe5 13. Rd1" from a position with Black to move.
+QString movetext(const Position &start, const QList<Move> &moves);
+
 // Whether the text starts as PGN does: with a tag, a comment, a move number or a move.
 bool looksLikePgn(QStringView text);
 
