@@ -169,6 +169,142 @@ int writeWorksheet(const Run &run, const Worksheet::Options &options, bool mover
     return CommandLine::Written;
 }
 
+// The program's options, each made once and added to the parser.
+struct Options
+{
+    QCommandLineOption exportTo {QStringLiteral("export"),
+                                 tr("Write the diagram of INPUT to OUTPUT, an .svg, .pdf or .png "
+                                    "file, without the window."),
+                                 QStringLiteral("OUTPUT")};
+    QCommandLineOption worksheet {QStringLiteral("worksheet"),
+                                  tr("Write every position of INPUT as numbered diagrams on the "
+                                     "pages of OUTPUT, a PDF."),
+                                  QStringLiteral("OUTPUT")};
+    QCommandLineOption width {
+        QStringLiteral("width"),
+        tr("The width of a PNG, in pixels (default %1).").arg(DiagramExport::DefaultWidth),
+        QStringLiteral("N")};
+    QCommandLineOption flip {QStringLiteral("flip"),
+                             tr("See the board from Black's side, unless the input says.")};
+    QCommandLineOption mover {QStringLiteral("mover"), tr("Show the side-to-move disc.")};
+    QCommandLineOption columns {QStringLiteral("columns"),
+                                tr("Diagrams across a worksheet's page (default 2)."),
+                                QStringLiteral("C")};
+    QCommandLineOption rows {QStringLiteral("rows"),
+                             tr("Diagrams down a worksheet's page (default 3)."),
+                             QStringLiteral("R")};
+    QCommandLineOption paper {QStringLiteral("paper"),
+                              tr("A worksheet's paper: A4 (default) or Letter."),
+                              QStringLiteral("A4|Letter")};
+    QCommandLineOption title {QStringLiteral("title"),
+                              tr("A title at the top of a worksheet's first page."),
+                              QStringLiteral("TEXT")};
+    QCommandLineOption moverAtBottom {
+        QStringLiteral("mover-at-bottom"),
+        tr("On a worksheet, see each board from the side to move, unless the input says.")};
+    QCommandLineOption solutions {QStringLiteral("solutions"),
+                                  tr("End a worksheet with pages of each position's solution.")};
+
+    QList<QCommandLineOption> ofExport() const { return {width, flip, mover}; }
+    QList<QCommandLineOption> ofWorksheet() const
+    {
+        return {columns, rows, paper, title, moverAtBottom, solutions};
+    }
+};
+
+void setUp(QCommandLineParser &parser, const Options &options)
+{
+    parser.setApplicationDescription(
+        tr("Morvanta, an editor for chess diagrams. Without options, it opens its window, with the "
+           "first game or position of FILE if given."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(options.exportTo);
+    parser.addOption(options.worksheet);
+    parser.addOptions(options.ofExport());
+    parser.addOptions(options.ofWorksheet());
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 tr("The window: a .pgn, .fen or .epd file to show."),
+                                 QStringLiteral("[FILE]"));
+    parser.addPositionalArgument(
+        QStringLiteral("INPUT"),
+        tr("--export: a FEN, or a .pgn, .fen or .epd file, or - for standard "
+           "input; its first game or position. --worksheet: a file of games "
+           "or positions, or -."),
+        QStringLiteral("| INPUT"));
+}
+
+// The usage error of options that do not go together, or none.
+std::optional<QString> misused(const QCommandLineParser &parser, const Options &options)
+{
+    const bool exporting = parser.isSet(options.exportTo);
+    const bool worksheet = parser.isSet(options.worksheet);
+    if (exporting && worksheet)
+        return tr("--export and --worksheet cannot be used together.");
+    if (exporting || worksheet) {
+        for (const QCommandLineOption &option :
+             exporting ? options.ofWorksheet() : options.ofExport()) {
+            if (parser.isSet(option))
+                return tr("--%1 is not an option of --%2.")
+                    .arg(option.names().first(),
+                         exporting ? QStringLiteral("export") : QStringLiteral("worksheet"));
+        }
+        return std::nullopt;
+    }
+    for (const QCommandLineOption &option : options.ofExport() + options.ofWorksheet()) {
+        if (parser.isSet(option))
+            return tr("--%1 needs --export or --worksheet.").arg(option.names().first());
+    }
+    if (parser.positionalArguments().size() > 1)
+        return tr("Only one file can be opened.");
+    return std::nullopt;
+}
+
+int runExport(const QCommandLineParser &parser, const Options &options, Run run)
+{
+    const std::optional<DiagramExport::Format> format = DiagramExport::formatFor(run.output);
+    if (!format)
+        return usageError(tr("OUTPUT must end in .svg, .pdf or .png."));
+    int width = DiagramExport::DefaultWidth;
+    if (parser.isSet(options.width)) {
+        const std::optional<int> given = numberIn(
+            parser.value(options.width), DiagramExport::MinimumWidth, DiagramExport::MaximumWidth);
+        if (!given)
+            return usageError(tr("--width takes a number from %1 to %2.")
+                                  .arg(DiagramExport::MinimumWidth)
+                                  .arg(DiagramExport::MaximumWidth));
+        width = *given;
+    }
+    run.side = parser.isSet(options.flip) ? Side::Black : Side::White;
+    run.mover = parser.isSet(options.mover);
+    return exportDiagram(run, *format, width);
+}
+
+int runWorksheet(const QCommandLineParser &parser, const Options &options, const Run &run)
+{
+    if (QFileInfo(run.output).suffix().toLower() != u"pdf")
+        return usageError(tr("OUTPUT must end in .pdf."));
+    Worksheet::Options sheet;
+    const std::optional<int> columns =
+        numberIn(parser.value(options.columns), 1, Worksheet::MaximumColumns);
+    const std::optional<int> rows = numberIn(parser.value(options.rows), 1, Worksheet::MaximumRows);
+    if (parser.isSet(options.columns) && !columns)
+        return usageError(
+            tr("--columns takes a number from 1 to %1.").arg(Worksheet::MaximumColumns));
+    if (parser.isSet(options.rows) && !rows)
+        return usageError(tr("--rows takes a number from 1 to %1.").arg(Worksheet::MaximumRows));
+    sheet.columns = columns.value_or(sheet.columns);
+    sheet.rows = rows.value_or(sheet.rows);
+    const QString paper = parser.value(options.paper).toLower();
+    if (paper == u"letter")
+        sheet.paper = QPageSize::Letter;
+    else if (parser.isSet(options.paper) && paper != u"a4")
+        return usageError(tr("--paper is A4 or Letter."));
+    sheet.title = parser.value(options.title);
+    sheet.solutions = parser.isSet(options.solutions);
+    return writeWorksheet(run, sheet, parser.isSet(options.moverAtBottom));
+}
+
 } // namespace
 
 namespace CommandLine {
@@ -190,90 +326,20 @@ bool runsWithoutWindow(int argc, char *argv[])
 int run(QString *fileToOpen)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        tr("Morvanta, an editor for chess diagrams. Without options, it opens its window, with the "
-           "first game or position of FILE if given."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption exportOption(
-        QStringLiteral("export"),
-        tr("Write the diagram of INPUT to OUTPUT, an .svg, .pdf or .png file, "
-           "without the window."),
-        QStringLiteral("OUTPUT"));
-    const QCommandLineOption worksheetOption(
-        QStringLiteral("worksheet"),
-        tr("Write every position of INPUT as numbered diagrams on the "
-           "pages of OUTPUT, a PDF."),
-        QStringLiteral("OUTPUT"));
-    const QCommandLineOption widthOption(
-        QStringLiteral("width"),
-        tr("The width of a PNG, in pixels (default %1).").arg(DiagramExport::DefaultWidth),
-        QStringLiteral("N"));
-    const QCommandLineOption flipOption(
-        QStringLiteral("flip"), tr("See the board from Black's side, unless the input says."));
-    const QCommandLineOption moverOption(QStringLiteral("mover"),
-                                         tr("Show the side-to-move disc."));
-    const QCommandLineOption columnsOption(QStringLiteral("columns"),
-                                           tr("Diagrams across a worksheet's page (default 2)."),
-                                           QStringLiteral("C"));
-    const QCommandLineOption rowsOption(QStringLiteral("rows"),
-                                        tr("Diagrams down a worksheet's page (default 3)."),
-                                        QStringLiteral("R"));
-    const QCommandLineOption paperOption(QStringLiteral("paper"),
-                                         tr("A worksheet's paper: A4 (default) or Letter."),
-                                         QStringLiteral("A4|Letter"));
-    const QCommandLineOption titleOption(QStringLiteral("title"),
-                                         tr("A title at the top of a worksheet's first page."),
-                                         QStringLiteral("TEXT"));
-    const QCommandLineOption moverAtBottomOption(
-        QStringLiteral("mover-at-bottom"),
-        tr("On a worksheet, see each board from the side to move, unless the input says."));
-    const QCommandLineOption solutionsOption(
-        QStringLiteral("solutions"), tr("End a worksheet with pages of each position's solution."));
-    const QList<QCommandLineOption> exportOptions = {widthOption, flipOption, moverOption};
-    const QList<QCommandLineOption> worksheetOptions = {
-        columnsOption, rowsOption, paperOption, titleOption, moverAtBottomOption, solutionsOption};
-    parser.addOption(exportOption);
-    parser.addOption(worksheetOption);
-    parser.addOptions(exportOptions);
-    parser.addOptions(worksheetOptions);
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 tr("The window: a .pgn, .fen or .epd file to show."),
-                                 QStringLiteral("[FILE]"));
-    parser.addPositionalArgument(
-        QStringLiteral("INPUT"),
-        tr("--export: a FEN, or a .pgn, .fen or .epd file, or - for standard "
-           "input; its first game or position. --worksheet: a file of games "
-           "or positions, or -."),
-        QStringLiteral("| INPUT"));
-
+    const Options options;
+    setUp(parser, options);
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(Written);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
+    if (const std::optional<QString> problem = misused(parser, options))
+        return usageError(*problem);
 
-    const bool exporting = parser.isSet(exportOption);
-    const bool worksheet = parser.isSet(worksheetOption);
+    const bool exporting = parser.isSet(options.exportTo);
     const QStringList positional = parser.positionalArguments();
-    if (exporting && worksheet)
-        return usageError(tr("--export and --worksheet cannot be used together."));
-    for (const QCommandLineOption &option : exporting ? worksheetOptions : exportOptions) {
-        if ((exporting || worksheet) && parser.isSet(option))
-            return usageError(
-                tr("--%1 is not an option of --%2.")
-                    .arg(option.names().first(),
-                         exporting ? QStringLiteral("export") : QStringLiteral("worksheet")));
-    }
-    if (!exporting && !worksheet) {
-        for (const QCommandLineOption &option : exportOptions + worksheetOptions) {
-            if (parser.isSet(option))
-                return usageError(
-                    tr("--%1 needs --export or --worksheet.").arg(option.names().first()));
-        }
-        if (positional.size() > 1)
-            return usageError(tr("Only one file can be opened."));
+    if (!exporting && !parser.isSet(options.worksheet)) {
         if (!positional.isEmpty())
             *fileToOpen = positional.first();
         return -1;
@@ -281,50 +347,10 @@ int run(QString *fileToOpen)
     if (positional.size() != 1)
         return usageError(positional.isEmpty() ? tr("INPUT is missing.")
                                                : tr("Only one INPUT can be given."));
-
     quietDebugOutput();
-    Run run {positional.first(), parser.value(exporting ? exportOption : worksheetOption)};
-    if (exporting) {
-        const std::optional<DiagramExport::Format> format = DiagramExport::formatFor(run.output);
-        if (!format)
-            return usageError(tr("OUTPUT must end in .svg, .pdf or .png."));
-        int width = DiagramExport::DefaultWidth;
-        if (parser.isSet(widthOption)) {
-            const std::optional<int> given =
-                numberIn(parser.value(widthOption), DiagramExport::MinimumWidth,
-                         DiagramExport::MaximumWidth);
-            if (!given)
-                return usageError(tr("--width takes a number from %1 to %2.")
-                                      .arg(DiagramExport::MinimumWidth)
-                                      .arg(DiagramExport::MaximumWidth));
-            width = *given;
-        }
-        run.side = parser.isSet(flipOption) ? Side::Black : Side::White;
-        run.mover = parser.isSet(moverOption);
-        return exportDiagram(run, *format, width);
-    }
-
-    if (QFileInfo(run.output).suffix().toLower() != u"pdf")
-        return usageError(tr("OUTPUT must end in .pdf."));
-    Worksheet::Options options;
-    const std::optional<int> columns =
-        numberIn(parser.value(columnsOption), 1, Worksheet::MaximumColumns);
-    const std::optional<int> rows = numberIn(parser.value(rowsOption), 1, Worksheet::MaximumRows);
-    if (parser.isSet(columnsOption) && !columns)
-        return usageError(
-            tr("--columns takes a number from 1 to %1.").arg(Worksheet::MaximumColumns));
-    if (parser.isSet(rowsOption) && !rows)
-        return usageError(tr("--rows takes a number from 1 to %1.").arg(Worksheet::MaximumRows));
-    options.columns = columns.value_or(options.columns);
-    options.rows = rows.value_or(options.rows);
-    const QString paper = parser.value(paperOption).toLower();
-    if (paper == u"letter")
-        options.paper = QPageSize::Letter;
-    else if (parser.isSet(paperOption) && paper != u"a4")
-        return usageError(tr("--paper is A4 or Letter."));
-    options.title = parser.value(titleOption);
-    options.solutions = parser.isSet(solutionsOption);
-    return writeWorksheet(run, options, parser.isSet(moverAtBottomOption));
+    const Run run {positional.first(),
+                   parser.value(exporting ? options.exportTo : options.worksheet)};
+    return exporting ? runExport(parser, options, run) : runWorksheet(parser, options, run);
 }
 
 } // namespace CommandLine
