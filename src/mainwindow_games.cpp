@@ -53,8 +53,8 @@ Marks MainWindow::marksWithMarkers() const
                 const int toRow = int(row) + ArrowRowSteps[direction];
                 if (toColumn < 0 || toColumn >= int(Columns) || toRow < 0 || toRow >= int(Rows))
                     continue;
-                const quint32 from = tileId(column, row);
-                const quint32 to = tileId(quint32(toColumn), quint32(toRow));
+                const Chess::Square from = squareOf(tileId(column, row));
+                const Chess::Square to = squareOf(tileId(quint32(toColumn), quint32(toRow)));
                 if (!all.arrow(from, to))
                     all.setArrow(from, to, MarkColour::Green);
             }
@@ -85,11 +85,11 @@ void MainWindow::setUpDiagram(const Chess::Entry &entry)
     placeSideToMoveMarker();
     for (auto mark = entry.marks.squares().cbegin(); mark != entry.marks.squares().cend(); ++mark) {
         marks.setSquare(mark.key(), mark.value());
-        drawMark(MarkSquareType, mark.key(), mark.key());
+        drawMark(MarkSquareType, tileIdOf(mark.key()), tileIdOf(mark.key()));
     }
     for (auto mark = entry.marks.arrows().cbegin(); mark != entry.marks.arrows().cend(); ++mark) {
         marks.setArrow(mark.key().first, mark.key().second, mark.value());
-        drawMark(MarkArrowType, mark.key().first, mark.key().second);
+        drawMark(MarkArrowType, tileIdOf(mark.key().first), tileIdOf(mark.key().second));
     }
     // Without a side of its own, the board stays as it is seen.
     if (entry.orientation && *entry.orientation != orientation.bottom())

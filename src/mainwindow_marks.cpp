@@ -37,7 +37,8 @@ void MainWindow::setUpMarks(BoardGestures *gestures)
     connect(gestures, &BoardGestures::dragging, this, &MainWindow::showMarkPreview);
     connect(gestures, &BoardGestures::arrowDrawn, this,
             [this](quint32 from, quint32 to, Qt::KeyboardModifiers modifiers) {
-                marks.toggleArrow(from, to, BoardGestures::markColourFor(modifiers));
+                marks.toggleArrow(squareOf(from), squareOf(to),
+                                  BoardGestures::markColourFor(modifiers));
                 drawMark(MarkArrowType, from, to);
             });
     connect(gestures, &BoardGestures::squareClicked, this,
@@ -49,7 +50,7 @@ void MainWindow::setUpMarks(BoardGestures *gestures)
 
 void MainWindow::markSquare(quint32 square, MarkColour colour)
 {
-    marks.toggleSquare(square, colour);
+    marks.toggleSquare(squareOf(square), colour);
     drawMark(MarkSquareType, square, square);
 }
 
@@ -77,9 +78,9 @@ void MainWindow::drawMark(int kind, quint32 from, quint32 to)
         }
     }
     if (kind == MarkSquareType) {
-        if (const std::optional<MarkColour> colour = marks.square(from))
+        if (const std::optional<MarkColour> colour = marks.square(squareOf(from)))
             scene->addItem(MarkItem::square(from, *colour));
-    } else if (const std::optional<MarkColour> colour = marks.arrow(from, to)) {
+    } else if (const std::optional<MarkColour> colour = marks.arrow(squareOf(from), squareOf(to))) {
         MarkItem *arrow = MarkItem::arrow(from, to, *colour);
         arrow->keepDrawingFor(graphicsView->devicePixelRatioF());
         scene->addItem(arrow);
@@ -113,7 +114,7 @@ void MainWindow::addMarkSquareMenu(QMenu *menu, std::optional<quint32> square)
     if (!square)
         return;
     // The square's colour is checked; choosing it again takes the colour off.
-    const std::optional<MarkColour> current = marks.square(*square);
+    const std::optional<MarkColour> current = marks.square(squareOf(*square));
     auto *group = new QActionGroup(colours);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (int colour = 0; colour < MarkColourCount; ++colour) {
