@@ -169,7 +169,7 @@ void TestRules::movesToASquare()
             for (quint8 kind = 0; kind < Chess::KindCount; ++kind) {
                 QList<Move> expected;
                 for (const Move &move : all) {
-                    if (move.to == to && !move.is(Move::Castling) &&
+                    if (move.to == to && !move.is(Move::Castles) &&
                         Chess::kindOf(position.at(move.from)) == Chess::Kind(kind))
                         expected << move;
                 }

@@ -19,7 +19,7 @@ struct Move
         Capture = 1 << 0, // takes a piece, en passant included
         DoublePush = 1 << 1, // a pawn two squares forward from its first rank
         EnPassant = 1 << 2,
-        Castling = 1 << 3, // the king's move; the rook goes with it
+        Castles = 1 << 3, // the king castles; the rook goes with it
     };
 
     Square from = 0;

@@ -219,7 +219,7 @@ void Position::castlingMoves(MoveList &moves) const
                 break;
         }
         if (clear)
-            moves.append(Move {castling.kingFrom, castling.kingTo, NoPiece, Move::Castling});
+            moves.append(Move {castling.kingFrom, castling.kingTo, NoPiece, Move::Castles});
     }
 }
 
@@ -372,7 +372,7 @@ Position Position::after(const Move &move) const
         // The pawn taken stands beyond the square it passed over, seen from the taker.
         next.squares[side == Side::White ? move.to + Columns : move.to - Columns] = NoPiece;
     }
-    if (move.is(Move::Castling)) {
+    if (move.is(Move::Castles)) {
         for (const Castling &castling : Chess::castlings) {
             if (castling.kingFrom == move.from && castling.kingTo == move.to) {
                 next.squares[castling.rookTo] = next.squares[castling.rookFrom];

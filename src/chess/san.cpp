@@ -185,7 +185,7 @@ QString write(const Position &position, const Move &move)
 {
     QString text;
     const Kind kind = kindOf(position.at(move.from));
-    if (move.is(Move::Castling)) {
+    if (move.is(Move::Castles)) {
         text = move.isKingside() ? QStringLiteral("O-O") : QStringLiteral("O-O-O");
     } else if (kind == Kind::Pawn) {
         if (move.is(Move::Capture)) {
