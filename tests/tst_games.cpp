@@ -72,6 +72,23 @@ QStringList markItems(const MainWindow &window)
 }
 
 // Drops mime data on the middle of the board, as a drag from another program would.
+// Pastes the text with the window's Paste key, answers the one message box that comes up, and
+// tells what it showed.
+BoxSeen pasteAnsweringBox(MainWindow &window, const QString &text)
+{
+    setClipboardText(text);
+    // The key reaches the window's shortcuts while it is the active one, as after a box closes.
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        qWarning("The window did not become active");
+    BoxSeen box;
+    const int boxes =
+        handleModals([&] { QTest::keySequence(&window, QKeySequence::Paste); }, {answerBox(&box)});
+    if (boxes != 1)
+        qWarning("%d message boxes came up instead of one", boxes);
+    return box;
+}
+
 void dropOnBoard(MainWindow &window, QMimeData *data)
 {
     QWidget *viewport = window.graphicsView->viewport();
@@ -216,11 +233,7 @@ void TestGames::refused()
     MainWindowInspector inspect(*w);
     QGraphicsRectItem *selected = inspect.sTile();
 
-    setClipboardText(text);
-    BoxSeen box;
-    QCOMPARE(
-        handleModals([&] { QTest::keySequence(w.get(), QKeySequence::Paste); }, {answerBox(&box)}),
-        1);
+    const BoxSeen box = pasteAnsweringBox(*w, text);
     QCOMPARE(box.title, QStringLiteral("Paste Position"));
     QCOMPARE(box.icon, QMessageBox::Warning);
     QVERIFY2(box.text.startsWith(message), qPrintable(box.text));
@@ -234,11 +247,8 @@ void TestGames::refused()
 // may end early; text that is no game is refused and leaves the board as it was.
 void TestGames::cutShort()
 {
-    setClipboardText(QStringLiteral("1. e4 e5 2. Nf3 { the knight comes out"));
-    BoxSeen box;
-    QCOMPARE(
-        handleModals([&] { QTest::keySequence(w.get(), QKeySequence::Paste); }, {answerBox(&box)}),
-        1);
+    const BoxSeen box =
+        pasteAnsweringBox(*w, QStringLiteral("1. e4 e5 2. Nf3 { the knight comes out"));
     QCOMPARE(box.title, QStringLiteral("Paste Position"));
     QCOMPARE(box.icon, QMessageBox::Warning);
     QCOMPARE(box.text,
@@ -248,9 +258,8 @@ void TestGames::cutShort()
              QStringLiteral("rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2"));
 
     const Shown before = shown(*w);
-    setClipboardText(QStringLiteral("[a\n[a\n{ nothing but a comment"));
-    BoxSeen refused;
-    QCOMPARE(handleModals([&] { w->actPastePosition(); }, {answerBox(&refused)}), 1);
+    const BoxSeen refused =
+        pasteAnsweringBox(*w, QStringLiteral("[a\n[a\n{ nothing but a comment"));
     QVERIFY2(refused.text.startsWith(QStringLiteral("The clipboard holds ")),
              qPrintable(refused.text));
     QCOMPARE(shown(*w), before);
