@@ -19,6 +19,7 @@
 #include "fen.h"
 #include "markcommands.h"
 #include "pgn.h"
+#include "pgnextract.h"
 #include "position.h"
 #include "san.h"
 #include "textfile.h"
@@ -28,39 +29,6 @@ using namespace Chess;
 namespace {
 
 const QString start = QStringLiteral("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-
-QString pgnExtract()
-{
-    QString found = QStandardPaths::findExecutable(QStringLiteral("pgn-extract"));
-    if (found.isEmpty())
-        found = QStandardPaths::findExecutable(QStringLiteral("pgn-extract"),
-                                               {QStringLiteral("/usr/games")});
-    return found;
-}
-
-struct Output
-{
-    QString text;
-    QString complaints;
-};
-
-Output runPgnExtract(const QStringList &arguments, const QByteArray &pgn)
-{
-    QProcess process;
-    process.start(pgnExtract(),
-                  QStringList {QStringLiteral("-s"), QStringLiteral("-w100000")} + arguments);
-    process.waitForStarted();
-    process.write(pgn);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000))
-        qFatal("pgn-extract did not finish");
-    QString complaints = QString::fromUtf8(process.readAllStandardError());
-    // A result of "*" for a game that ended in mate is no fault of the reading.
-    static const QRegularExpression resultWarning(
-        QStringLiteral("Warning: Result of \\* is inconsistent with [^\n]*\n[^\n]*\n[^\n]*\n"));
-    complaints.remove(resultWarning);
-    return {QString::fromUtf8(process.readAllStandardOutput()), complaints};
-}
 
 // What pgn-extract makes of PGN text: each game's main line in SAN and the FEN it ends in, and
 // what it complained of.

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <iterator>
 #include <utility>
 
 #include "fen.h"
@@ -260,6 +261,17 @@ private:
     int depth = 0;
 };
 
+// A NAG as PGN writes it: "$14" as it is, and a suffix annotation standing alone as its number.
+QString nagOf(QStringView token)
+{
+    static const QStringView suffixes[] = {u"!", u"?", u"!!", u"??", u"!?", u"?!"};
+    for (int i = 0; i < int(std::size(suffixes)); ++i) {
+        if (token == suffixes[i])
+            return u'$' + QString::number(i + 1);
+    }
+    return token.toString();
+}
+
 // Whether the Variant tag names standard chess: as servers write it for a game from the
 // starting position, and for one from a position set up.
 bool isStandard(const QString &variant)
@@ -296,7 +308,13 @@ private:
     bool holdsGame = false; // a tag, a move or a result
     bool leftOpen = false; // a comment or a variation still open where the game ends
     bool ended = false; // once it has, where is known, and nothing more is read
-    QList<QStringView> openingComments, lastComments;
+    // The comments and NAGs of the main line: before the first move, then after each move.
+    struct Notes
+    {
+        QList<QStringView> comments;
+        QStringList nags;
+    };
+    QList<Notes> notes {Notes()};
     qsizetype end = 0;
 };
 
@@ -318,6 +336,7 @@ std::optional<Token> GameReader::next()
     case GameBoundary::EndsAfter:
         end = scanner.position();
         holdsGame = true;
+        game.result = token.text == u"½-½" ? QStringLiteral("1/2-1/2") : token.text.toString();
         return std::nullopt;
     case GameBoundary::Within:
         break;
@@ -330,7 +349,7 @@ void GameReader::readTags()
     while (std::optional<Token> token = next()) {
         if (token->type == TokenType::Comment) {
             // Before the first move: the game's opening words, wherever among its tags.
-            openingComments << token->text;
+            notes.first().comments << token->text;
             continue;
         }
         if (token->type != TokenType::Tag) {
@@ -370,7 +389,11 @@ void GameReader::readMovetext()
             break;
         case TokenType::Comment:
             if (mainLine)
-                (game.moves.isEmpty() ? openingComments : lastComments) << token->text;
+                notes.last().comments << token->text;
+            break;
+        case TokenType::Nag:
+            if (mainLine)
+                notes.last().nags << nagOf(token->text);
             break;
         case TokenType::Symbol:
             if (mainLine && token->text != u"e.p.") {
@@ -398,7 +421,7 @@ void GameReader::play(QStringView move)
     }
     game.moves << *reading.move;
     position = position.after(*reading.move);
-    lastComments.clear();
+    notes << Notes();
 }
 
 Pgn::Reading GameReader::finish()
@@ -415,19 +438,21 @@ Pgn::Reading GameReader::finish()
         return reading;
     }
     game.position = position;
-    for (const QStringView comment : openingComments)
-        MarkCommands::read(comment, game.openingMarks);
-    if (game.moves.isEmpty())
-        game.marks = game.openingMarks;
-    for (const QStringView comment : lastComments)
-        MarkCommands::read(comment, game.marks);
-    QStringList words;
-    for (const QStringView comment : openingComments) {
-        const QString text = MarkCommands::textOf(comment);
-        if (!text.isEmpty())
-            words << text;
+    for (const Notes &note : std::as_const(notes)) {
+        Pgn::Annotation annotation;
+        for (const QStringView comment : note.comments) {
+            MarkCommands::read(comment, annotation.marks);
+            const QString words = MarkCommands::textOf(comment);
+            if (!words.isEmpty())
+                annotation.comments << words;
+        }
+        annotation.nags = note.nags;
+        game.annotations << annotation;
     }
-    game.openingComment = words.join(u' ');
+    game.opening = game.annotations.takeFirst();
+    game.openingMarks = game.opening.marks;
+    game.marks = game.annotations.isEmpty() ? game.opening.marks : game.annotations.last().marks;
+    game.openingComment = game.opening.comments.join(u' ');
     const QString orientation = game.tag(QLatin1String("Orientation")).trimmed();
     if (orientation.compare(u"black", Qt::CaseInsensitive) == 0)
         game.orientation = Side::Black;
@@ -468,6 +493,72 @@ QStringList Game::sanMoves() const
         at = at.after(move);
     }
     return written;
+}
+
+namespace {
+
+// A tag as PGN writes it, its value's backslashes and quotes escaped.
+QString tagLine(const QString &name, const QString &value)
+{
+    QString escaped = value;
+    escaped.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
+    return u'[' + name + QLatin1String(" \"") + escaped + QLatin1String("\"]\n");
+}
+
+// What PGN writes of an annotation: its NAGs, its comments, and its marks' commands in a comment
+// of their own. A comment's words never hold a closing brace.
+QStringList wordsOf(const Annotation &annotation)
+{
+    QStringList words = annotation.nags;
+    for (QString comment : annotation.comments)
+        words << QLatin1String("{ ") + comment.replace(u'}', u')') + QLatin1String(" }");
+    const QString commands = MarkCommands::write(annotation.marks);
+    if (!commands.isEmpty())
+        words << QLatin1String("{ ") + commands + QLatin1String(" }");
+    return words;
+}
+
+// The words joined into lines of at most 79 characters, as PGN's export format keeps them.
+QString wrapped(const QStringList &words)
+{
+    constexpr qsizetype lineLength = 79;
+    QString text, line;
+    for (const QString &word : words) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > lineLength) {
+            text += line + u'\n';
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return text + line + u'\n';
+}
+
+} // namespace
+
+QString writeGame(const Game &game)
+{
+    QString pgn;
+    for (const Tag &tag : game.tags)
+        pgn += tagLine(tag.name, tag.value);
+    pgn += u'\n';
+    QStringList words = wordsOf(game.opening);
+    bool follows = false; // whether Black's move follows White's with nothing between
+    Position at = game.start;
+    for (qsizetype i = 0; i < game.moves.size(); ++i) {
+        const Side side = at.sideToMove();
+        if (side == Side::White)
+            words << QString::number(at.moveNumber()) + u'.';
+        else if (!follows)
+            words << QString::number(at.moveNumber()) + QLatin1String("...");
+        words << San::write(at, game.moves.at(i));
+        at = at.after(game.moves.at(i));
+        const QStringList notes =
+            i < game.annotations.size() ? wordsOf(game.annotations.at(i)) : QStringList();
+        words << notes;
+        follows = side == Side::White && notes.isEmpty();
+    }
+    words << game.result;
+    return pgn + wrapped(words);
 }
 
 QString movetext(const Position &start, const QList<Move> &moves)
@@ -526,9 +617,7 @@ QString write(const Position &position, const Marks &marks, Side orientation)
 {
     QString pgn;
     const auto addTag = [&pgn](QLatin1String name, const QString &value) {
-        QString escaped = value;
-        escaped.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
-        pgn += u'[' + name + QLatin1String(" \"") + escaped + QLatin1String("\"]\n");
+        pgn += tagLine(name, value);
     };
     // The seven tags of the standard's roster, in its order, then the position's.
     addTag(QLatin1String("Event"), QStringLiteral("?"));

@@ -26,6 +26,20 @@ struct Tag
     QString value; // its escapes undone
 };
 
+// What the movetext says of one position of the main line: the comments and annotations after
+// the move that led to it, or before the first move for the starting position.
+struct Annotation
+{
+    QStringList comments; // each comment's words, without its marks' commands; none left empty
+    QStringList nags; // as PGN's NAGs, "$1"; a suffix annotation standing alone, "!", as its NAG
+    Marks marks; // those the comments' [%csl] and [%cal] commands give
+
+    friend bool operator==(const Annotation &a, const Annotation &b)
+    {
+        return a.comments == b.comments && a.nags == b.nags && a.marks == b.marks;
+    }
+};
+
 // A game as a diagram shows it: its main line, the position it reaches, and the marks of the
 // positions it starts and ends in.
 struct Game
@@ -34,6 +48,9 @@ struct Game
     Position start; // from the FEN tag, or the standard starting position; its fields fitted
     QList<Move> moves; // the main line
     Position position; // after the main line
+    Annotation opening; // before the first move
+    QList<Annotation> annotations; // after each move of the main line, one a move
+    QString result = QStringLiteral("*"); // as the movetext ends, or "*" when it gives none
     // The marks that the comments right after the last move of the main line give; for a game
     // without moves, those before the first move.
     Marks marks;
@@ -69,6 +86,11 @@ Reading read(QStringView text);
 // Where the first game of the text is known to end: past its result, or where the next game's
 // tags start; -1 when the text ends before either, and more of it could still belong to the game.
 qsizetype firstGameEnd(QStringView text);
+
+// A whole game, for other programs: its tags as they were read, its main line from the start
+// with each position's comments, NAGs and marks (the marks in a comment of their own, as write()
+// gives them), and its result. Variations are not kept, and none is written.
+QString writeGame(const Game &game);
 
 // The moves from `start` with their move numbers, as PGN's movetext writes them: "1. e4 e5 2. Nf3",
 // and "12... Qxe5 13. Rd1" from a position with Black to move.

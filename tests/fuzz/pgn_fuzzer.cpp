@@ -61,6 +61,27 @@ void checkGame(const Chess::Pgn::Game &game)
     if (write(position) != write(game.position))
         fail("the moves do not reach the position shown", write(game.position));
 
+    // The whole game written back reads as the same game: its moves, and each position's words,
+    // NAGs and marks.
+    const QString whole = Chess::Pgn::writeGame(game);
+    const Chess::Pgn::Reading reread = Chess::Pgn::read(whole);
+    if (!reread.game)
+        fail("the game written back is refused", whole + reread.problem);
+    // A comment to the line's end may hold a closing brace, which a comment in braces writes as
+    // a parenthesis.
+    const auto braced = [](Chess::Pgn::Annotation annotation) {
+        for (QString &comment : annotation.comments)
+            comment.replace(u'}', u')');
+        return annotation;
+    };
+    bool same = reread.game->moves == game.moves && reread.game->result == game.result &&
+        reread.game->opening == braced(game.opening) &&
+        reread.game->annotations.size() == game.annotations.size();
+    for (qsizetype i = 0; same && i < game.annotations.size(); ++i)
+        same = reread.game->annotations.at(i) == braced(game.annotations.at(i));
+    if (!same)
+        fail("the game written back reads as another", whole);
+
     // The diagram copied as PGN reads back as the same diagram.
     const Chess::Side side = game.orientation.value_or(Chess::Side::White);
     const QString pgn = Chess::Pgn::write(game.position, game.marks, side);
