@@ -12,6 +12,7 @@
 
 #include "diagramexport.h"
 #include "entries.h"
+#include "gamemodel.h"
 #include "mainwindow.h"
 #include "safefile.h"
 #include "textfile.h"
@@ -78,7 +79,37 @@ struct Run
     QString output;
     Side side = Side::White;
     bool mover = false;
+    QString move = QStringLiteral("end"); // the half-move of a game that --export draws
 };
+
+// The entry at the half-move that --move names: the position and marks after it. Complains and
+// gives none when the game has no such half-move, or the input is a position and no game.
+std::optional<Chess::Entry> atMove(const Run &run, const Chess::Entries::Reading &reading)
+{
+    const Chess::Entry &entry = *reading.entry;
+    if (!entry.game) {
+        if (run.move.trimmed().compare(u"end", Qt::CaseInsensitive) == 0 ||
+            run.move.trimmed().compare(u"start", Qt::CaseInsensitive) == 0)
+            return entry;
+        complain(tr("%1 holds a position, not a game: --move %2 needs a game.")
+                     .arg(inputName(run.input), run.move));
+        return std::nullopt;
+    }
+    Chess::GameModel game(*entry.game);
+    const std::optional<int> ply = game.plyNamed(run.move).ply;
+    if (!ply) {
+        const QString count = QString::number(game.plyCount());
+        complain((game.plyCount() == 1 ? tr("%1: %2 has %3 half-move; %4 is not one of them.")
+                                       : tr("%1: %2 has %3 half-moves; %4 is not one of them."))
+                     .arg(inputName(run.input), reading.where, count, run.move.trimmed()));
+        return std::nullopt;
+    }
+    game.setPly(*ply);
+    Chess::Entry shown = entry;
+    shown.position = game.position();
+    shown.marks = game.marks();
+    return shown;
+}
 
 int exportDiagram(const Run &run, DiagramExport::Format format, int width)
 {
@@ -103,8 +134,11 @@ int exportDiagram(const Run &run, DiagramExport::Format format, int width)
     if (!reading.warning.isEmpty())
         complain(tr("%1: the diagram is of the game as far as it goes, but %2.")
                      .arg(inputName(run.input), reading.warning));
+    const std::optional<Chess::Entry> entry = atMove(run, reading);
+    if (!entry)
+        return CommandLine::BadInput;
     MainWindow window;
-    Diagram diagram = window.diagramOf(*reading.entry, run.side, run.mover);
+    Diagram diagram = window.diagramOf(*entry, run.side, run.mover);
     if (!DiagramExport::write(diagram, {run.output, format}, width)) {
         complain(tr("%1 cannot be written.").arg(QDir::toNativeSeparators(run.output)));
         return CommandLine::BadInput;
@@ -112,16 +146,16 @@ int exportDiagram(const Run &run, DiagramExport::Format format, int width)
     return CommandLine::Written;
 }
 
-int writeWorksheet(const Run &run, const Worksheet::Options &options, bool moverAtBottom)
+int writeWorksheet(const Run &run, const Worksheet::Options &options, bool moverAtBottom,
+                   Chess::Entries::GamePosition shown)
 {
     TextFile file(run.input);
     if (!file.open() || !file.readAll()) {
         complain(tr("%1 cannot be read: %2.").arg(inputName(run.input), file.errorString()));
         return CommandLine::BadInput;
     }
-    const std::optional<QList<Chess::Entries::Reading>> readings =
-        Chess::Entries::readAll(file.text(), Chess::Entries::formatOf(run.input), MaximumPositions,
-                                Chess::Entries::GamePosition::Start);
+    const std::optional<QList<Chess::Entries::Reading>> readings = Chess::Entries::readAll(
+        file.text(), Chess::Entries::formatOf(run.input), MaximumPositions, shown);
     if (!readings) {
         QLocale numbers = QLocale::c();
         numbers.setNumberOptions(QLocale::DefaultNumberOptions);
@@ -187,6 +221,11 @@ struct Options
     QCommandLineOption flip {QStringLiteral("flip"),
                              tr("See the board from Black's side, unless the input says.")};
     QCommandLineOption mover {QStringLiteral("mover"), tr("Show the side-to-move disc.")};
+    QCommandLineOption move {QStringLiteral("move"),
+                             tr("The position of a game to draw: after M, which is start, end "
+                                "(the default), 23 (after White's 23rd move), 23... (after "
+                                "Black's) or ply:45 (after 45 half-moves)."),
+                             QStringLiteral("M")};
     QCommandLineOption columns {QStringLiteral("columns"),
                                 tr("Diagrams across a worksheet's page (default 2)."),
                                 QStringLiteral("C")};
@@ -204,11 +243,16 @@ struct Options
         tr("On a worksheet, see each board from the side to move, unless the input says.")};
     QCommandLineOption solutions {QStringLiteral("solutions"),
                                   tr("End a worksheet with pages of each position's solution.")};
+    QCommandLineOption at {QStringLiteral("at"),
+                           tr("Where a worksheet shows each game: at its start (the default), "
+                              "with the marks before its first move, or at its end, with the "
+                              "marks of its last move."),
+                           QStringLiteral("start|end")};
 
-    QList<QCommandLineOption> ofExport() const { return {width, flip, mover}; }
+    QList<QCommandLineOption> ofExport() const { return {width, flip, mover, move}; }
     QList<QCommandLineOption> ofWorksheet() const
     {
-        return {columns, rows, paper, title, moverAtBottom, solutions};
+        return {columns, rows, paper, title, moverAtBottom, solutions, at};
     }
 };
 
@@ -277,6 +321,13 @@ int runExport(const QCommandLineParser &parser, const Options &options, Run run)
     }
     run.side = parser.isSet(options.flip) ? Side::Black : Side::White;
     run.mover = parser.isSet(options.mover);
+    if (parser.isSet(options.move)) {
+        run.move = parser.value(options.move);
+        // Whether the game has that half-move is known once it is read; the form is known now.
+        if (!Chess::GameModel(Chess::Pgn::Game()).plyNamed(run.move).named)
+            return usageError(tr("--move takes start, end, a move such as 23 or 23..., or "
+                                 "ply:N."));
+    }
     return exportDiagram(run, *format, width);
 }
 
@@ -302,7 +353,12 @@ int runWorksheet(const QCommandLineParser &parser, const Options &options, const
         return usageError(tr("--paper is A4 or Letter."));
     sheet.title = parser.value(options.title);
     sheet.solutions = parser.isSet(options.solutions);
-    return writeWorksheet(run, sheet, parser.isSet(options.moverAtBottom));
+    const QString at = parser.value(options.at).toLower();
+    if (parser.isSet(options.at) && at != u"start" && at != u"end")
+        return usageError(tr("--at is start or end."));
+    return writeWorksheet(run, sheet, parser.isSet(options.moverAtBottom),
+                          at == u"end" ? Chess::Entries::GamePosition::End
+                                       : Chess::Entries::GamePosition::Start);
 }
 
 } // namespace

@@ -154,6 +154,9 @@ private slots:
     void exportAsTheWindowDoes();
     void worksheetPages();
     void worksheetPicture();
+    void exportAtMove_data();
+    void exportAtMove();
+    void worksheetAtTheEnd();
     void worksheetGrid_data();
     void worksheetGrid();
     void gameCutShort();
@@ -367,6 +370,77 @@ void TestCommandLine::worksheetPicture()
     }
 }
 
+// --export --move M draws the position after M with the marks of its move: the same diagram as
+// the game's text cut after that move.
+void TestCommandLine::exportAtMove_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<QByteArray>("cut"); // the game up to that move, with that move's marks
+
+    QTest::newRow("start") << QStringLiteral("start")
+                           << QByteArray("[Event \"Lesson\"]\n\n{ [%csl Ge4,Gd4] } *\n");
+    QTest::newRow("after White's move")
+        << QStringLiteral("2")
+        << QByteArray("[Event \"Lesson\"]\n\n1. e4 e5 2. Nf3 { [%csl Re5] } *\n");
+    QTest::newRow("after Black's move")
+        << QStringLiteral("1...") << QByteArray("[Event \"Lesson\"]\n\n1. e4 e5 *\n");
+    QTest::newRow("half-moves") << QStringLiteral("ply:1")
+                                << QByteArray("[Event \"Lesson\"]\n\n1. e4 { [%cal Gg1f3] } *\n");
+    QTest::newRow("end") << QStringLiteral("end")
+                         << QByteArray(
+                                "[Event \"Lesson\"]\n\n1. e4 e5 2. Nf3 Nc6 { [%cal Gf1b5] } *\n");
+}
+
+void TestCommandLine::exportAtMove()
+{
+    QFETCH(QString, move);
+    QFETCH(QByteArray, cut);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("game.pgn")),
+                      "[Event \"Lesson\"]\n\n{ [%csl Ge4,Gd4] } 1. e4 { [%cal Gg1f3] } e5 2. Nf3 "
+                      "{ [%csl Re5] } Nc6 { [%cal Gf1b5] } *\n"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("cut.pgn")), cut));
+    const Result atMove = runProgram({QStringLiteral("--export"), QStringLiteral("at.svg"),
+                                      QStringLiteral("--move"), move, QStringLiteral("game.pgn")},
+                                     dir.path());
+    QCOMPARE(atMove.status, 0);
+    QCOMPARE(atMove.errors, QString());
+    QCOMPARE(runProgram(
+                 {QStringLiteral("--export"), QStringLiteral("cut.svg"), QStringLiteral("cut.pgn")},
+                 dir.path())
+                 .status,
+             0);
+    QFile a(dir.filePath(QStringLiteral("at.svg")));
+    QFile b(dir.filePath(QStringLiteral("cut.svg")));
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    QCOMPARE(a.readAll(), b.readAll());
+}
+
+// --worksheet --at end shows each game where it ends.
+void TestCommandLine::worksheetAtTheEnd()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("games.pgn")), "1. e4 e5 2. Nf3 *\n\n1. d4 *\n"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("ends.fen")),
+                      "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2\n"
+                      "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 1\n"));
+    QCOMPARE(
+        runProgram({QStringLiteral("--worksheet"), QStringLiteral("games.pdf"),
+                    QStringLiteral("--at"), QStringLiteral("end"), QStringLiteral("games.pgn")},
+                   dir.path())
+            .status,
+        0);
+    QCOMPARE(runProgram({QStringLiteral("--worksheet"), QStringLiteral("ends.pdf"),
+                         QStringLiteral("ends.fen")},
+                        dir.path())
+                 .status,
+             0);
+    QFile a(dir.filePath(QStringLiteral("games.pdf")));
+    QFile b(dir.filePath(QStringLiteral("ends.pdf")));
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    QCOMPARE(withoutDate(a.readAll()), withoutDate(b.readAll()));
+}
+
 // --columns counts the diagrams across a page and --rows those down it: the second caption stands
 // beside the first or below it.
 void TestCommandLine::worksheetGrid_data()
@@ -516,6 +590,30 @@ void TestCommandLine::errorsWriteNothing_data()
         << QStringList {worksheet, pdf, QStringLiteral("tags.pgn")} << 1
         << QStringList {QStringLiteral("tags.pgn: game 1: it holds no tag, no move and no result "
                                        "of a game.")};
+    QTest::newRow("a move the game does not have")
+        << QStringList {exporting, svg, QStringLiteral("--move"), QStringLiteral("23..."),
+                        QStringLiteral("good.pgn")}
+        << 1
+        << QStringList {QStringLiteral("good.pgn: game 1 has 2 half-moves; 23... is not one of "
+                                       "them.")};
+    QTest::newRow("a move of a position")
+        << QStringList {exporting, svg, QStringLiteral("--move"), QStringLiteral("2"), mateInOne}
+        << 1
+        << QStringList {QStringLiteral("holds a position, not a game: --move 2 needs a game.")};
+    QTest::newRow("a move that is none")
+        << QStringList {exporting, svg, QStringLiteral("--move"), QStringLiteral("middle"),
+                        QStringLiteral("good.pgn")}
+        << 2
+        << QStringList {
+               QStringLiteral("--move takes start, end, a move such as 23 or 23..., or ply:N.")};
+    QTest::newRow("--move of a worksheet")
+        << QStringList {worksheet, pdf, QStringLiteral("--move"), QStringLiteral("2"),
+                        QStringLiteral("good.pgn")}
+        << 2 << QStringList {QStringLiteral("--move is not an option of --worksheet.")};
+    QTest::newRow("--at of no such place")
+        << QStringList {worksheet, pdf, QStringLiteral("--at"), QStringLiteral("middle"),
+                        QStringLiteral("good.pgn")}
+        << 2 << QStringList {QStringLiteral("--at is start or end.")};
     QTest::newRow("an empty file") << QStringList {worksheet, pdf, QStringLiteral("empty.fen")} << 1
                                    << QStringList {QStringLiteral("empty.fen holds no position.")};
     QTest::newRow("too many positions")
