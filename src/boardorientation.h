@@ -17,8 +17,7 @@
 class BoardOrientation
 {
 public:
-    // From the other side: White's pieces at the top of the view, or at the bottom again.
-    void turn() { side = otherSide(side); }
+    explicit BoardOrientation(Side bottom = Side::White) : side(bottom) { }
     // Whose pieces stand at the bottom of the view.
     Side bottom() const { return side; }
 

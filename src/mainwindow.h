@@ -39,9 +39,9 @@
 #include <optional>
 
 #include "board.h"
+#include "boardmodel.h"
 #include "boardorientation.h"
 #include "diagram.h"
-#include "marks.h"
 #include "position.h"
 #include "ui_mainwindow.h"
 
@@ -114,8 +114,8 @@ public:
     static inline const QString PgnMimeType = QStringLiteral("application/x-chess-pgn");
 
     // For the board's menu, which shows them checked.
-    Side sideToMove() const { return positionFields.sideToMove; }
-    bool showsSideToMove() const { return showSideToMove; }
+    Side sideToMove() const { return boardModel.fields.sideToMove; }
+    bool showsSideToMove() const { return boardModel.showsMover; }
     bool hasMarks() const;
 
 private:
@@ -151,6 +151,8 @@ private:
     void showMarkPreview(quint32 from, std::optional<quint32> to, Qt::KeyboardModifiers modifiers);
     void addMarkSquareMenu(QMenu *menu, std::optional<quint32> square);
     void standUpright(QGraphicsItem *item) const;
+    // The side the board is seen from, for the view, the pieces and labels, and the arrow keys.
+    BoardOrientation orientation() const { return BoardOrientation(boardModel.bottom); }
     Chess::Position position() const;
     void setSideToMove(Side side);
     void positionEdited();
@@ -177,17 +179,12 @@ private:
     QList<QList<TileArrows>> arrows;
     QPolygonF arrowShape;
     QGraphicsPolygonItem arrowUp;
-    // The side the board is seen from; the view, the pieces and labels, and the arrow commands
-    // follow it.
-    BoardOrientation orientation;
-    // The FEN's fields after the placement: pasted, set from the board's menu, and trimmed to fit
-    // the pieces after each edit.
-    Chess::Fields positionFields;
-    // Whether the board shows who moves; the marker is on the scene only while it does.
-    bool showSideToMove = false;
+    // What the board shows beyond its pieces: the position's fields, the marks, the side it is
+    // seen from, whether it shows who moves, and a game shown a move at a time.
+    Chess::BoardModel boardModel;
+    // The side-to-move marker, on the scene only while the board shows who moves.
     QGraphicsEllipseItem *sideToMoveMarker = nullptr;
-    // The marks on the board, drawn over it; and the arrow that follows a drag while it lasts.
-    Marks marks;
+    // The arrow that follows a drag while it lasts.
     QGraphicsItem *markPreview = nullptr;
     // The piece a drag carries, and the square it was lifted from.
     LiftedPieceItem *liftedPiece = nullptr;

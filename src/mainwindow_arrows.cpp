@@ -91,7 +91,7 @@ void MainWindow::addArrow(ArrowDirection onScreen)
 
     // Each command points the way its key does on the screen; the arrow stores the direction on
     // the board, which a turned view shows the other way round.
-    const ArrowDirection direction = orientation.onBoard(onScreen);
+    const ArrowDirection direction = orientation().onBoard(onScreen);
     const ArrowRoute &route = routes[direction];
     const quint32 row = sTile->data(KeyRow).toUInt();
     const quint32 column = sTile->data(KeyColumn).toUInt();

@@ -29,10 +29,10 @@ void MainWindow::actNewBoard()
 
     // A new position: White to move, nothing more. The marker, if shown, goes with the scene
     // and is made again.
-    positionFields = Chess::Fields();
+    boardModel.fields = Chess::Fields();
     sideToMoveMarker = nullptr;
-    // A new position has no marks.
-    marks.clear();
+    // A new position has no boardModel.marks().
+    boardModel.marks().clear();
     markPreview = nullptr;
     // A piece being dragged goes with the board.
     liftedPiece = nullptr;

@@ -22,7 +22,7 @@ Diagram MainWindow::diagram() const
 {
     // A piece is drawn from the outlines beside its image: ":/white_king.svg" beside
     // ":/white_king.png". A blanked piece shows nothing.
-    return Diagram(scene, orientation.view(), [this](const QGraphicsPixmapItem *piece) {
+    return Diagram(scene, orientation().view(), [this](const QGraphicsPixmapItem *piece) {
         if (piece->pixmap().isNull())
             return QString();
         QString outlines =

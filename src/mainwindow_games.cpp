@@ -43,7 +43,7 @@ Marks MainWindow::marksWithMarkers() const
 {
     // The one-step markers become green arrows to the square each points at; a mark of the same
     // two squares keeps its own colour.
-    Marks all = marks;
+    Marks all = boardModel.marks();
     for (quint32 column = 0; column < Columns; ++column) {
         for (quint32 row = 0; row < Rows; ++row) {
             for (int direction = 0; direction < ArrowDirectionCount; ++direction) {
@@ -65,7 +65,7 @@ Marks MainWindow::marksWithMarkers() const
 
 void MainWindow::actCopyPositionAsPgn()
 {
-    const QString pgn = Chess::Pgn::write(position(), marksWithMarkers(), orientation.bottom());
+    const QString pgn = Chess::Pgn::write(position(), marksWithMarkers(), orientation().bottom());
     auto *data = new QMimeData;
     data->setText(pgn);
     data->setData(PgnMimeType, pgn.toUtf8());
@@ -81,18 +81,18 @@ void MainWindow::setUpDiagram(const Chess::Entry &entry)
         if (const Chess::Piece piece = entry.position.at(squareOf(id)); piece != Chess::NoPiece)
             putPiece(id, piece);
     }
-    positionFields = entry.position.fields();
+    boardModel.fields = entry.position.fields();
     placeSideToMoveMarker();
     for (auto mark = entry.marks.squares().cbegin(); mark != entry.marks.squares().cend(); ++mark) {
-        marks.setSquare(mark.key(), mark.value());
+        boardModel.marks().setSquare(mark.key(), mark.value());
         drawMark(MarkSquareType, tileIdOf(mark.key()), tileIdOf(mark.key()));
     }
     for (auto mark = entry.marks.arrows().cbegin(); mark != entry.marks.arrows().cend(); ++mark) {
-        marks.setArrow(mark.key().first, mark.key().second, mark.value());
+        boardModel.marks().setArrow(mark.key().first, mark.key().second, mark.value());
         drawMark(MarkArrowType, tileIdOf(mark.key().first), tileIdOf(mark.key().second));
     }
     // Without a side of its own, the board stays as it is seen.
-    if (entry.orientation && *entry.orientation != orientation.bottom())
+    if (entry.orientation && *entry.orientation != orientation().bottom())
         actFlipBoard();
 }
 
@@ -180,7 +180,7 @@ Diagram MainWindow::diagramOf(const Chess::Entry &entry, Side side, bool mover)
     if (!seen.orientation)
         seen.orientation = side;
     setUpDiagram(seen);
-    if (showSideToMove != mover)
+    if (boardModel.showsMover != mover)
         actShowSideToMove();
     return diagram();
 }

@@ -37,8 +37,8 @@ void MainWindow::setUpMarks(BoardGestures *gestures)
     connect(gestures, &BoardGestures::dragging, this, &MainWindow::showMarkPreview);
     connect(gestures, &BoardGestures::arrowDrawn, this,
             [this](quint32 from, quint32 to, Qt::KeyboardModifiers modifiers) {
-                marks.toggleArrow(squareOf(from), squareOf(to),
-                                  BoardGestures::markColourFor(modifiers));
+                boardModel.marks().toggleArrow(squareOf(from), squareOf(to),
+                                               BoardGestures::markColourFor(modifiers));
                 drawMark(MarkArrowType, from, to);
             });
     connect(gestures, &BoardGestures::squareClicked, this,
@@ -50,13 +50,13 @@ void MainWindow::setUpMarks(BoardGestures *gestures)
 
 void MainWindow::markSquare(quint32 square, MarkColour colour)
 {
-    marks.toggleSquare(squareOf(square), colour);
+    boardModel.marks().toggleSquare(squareOf(square), colour);
     drawMark(MarkSquareType, square, square);
 }
 
 void MainWindow::actClearMarks()
 {
-    marks.clear();
+    boardModel.marks().clear();
     const QList<QGraphicsItem *> items = scene->items();
     for (QGraphicsItem *item : items) {
         if ((item->type() == MarkSquareType || item->type() == MarkArrowType) &&
@@ -78,9 +78,10 @@ void MainWindow::drawMark(int kind, quint32 from, quint32 to)
         }
     }
     if (kind == MarkSquareType) {
-        if (const std::optional<MarkColour> colour = marks.square(squareOf(from)))
+        if (const std::optional<MarkColour> colour = boardModel.marks().square(squareOf(from)))
             scene->addItem(MarkItem::square(from, *colour));
-    } else if (const std::optional<MarkColour> colour = marks.arrow(squareOf(from), squareOf(to))) {
+    } else if (const std::optional<MarkColour> colour =
+                   boardModel.marks().arrow(squareOf(from), squareOf(to))) {
         MarkItem *arrow = MarkItem::arrow(from, to, *colour);
         arrow->keepDrawingFor(graphicsView->devicePixelRatioF());
         scene->addItem(arrow);
@@ -114,7 +115,7 @@ void MainWindow::addMarkSquareMenu(QMenu *menu, std::optional<quint32> square)
     if (!square)
         return;
     // The square's colour is checked; choosing it again takes the colour off.
-    const std::optional<MarkColour> current = marks.square(squareOf(*square));
+    const std::optional<MarkColour> current = boardModel.marks().square(squareOf(*square));
     auto *group = new QActionGroup(colours);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (int colour = 0; colour < MarkColourCount; ++colour) {
@@ -127,4 +128,4 @@ void MainWindow::addMarkSquareMenu(QMenu *menu, std::optional<quint32> square)
     }
 }
 
-bool MainWindow::hasMarks() const { return !marks.isEmpty(); }
+bool MainWindow::hasMarks() const { return !boardModel.marks().isEmpty(); }

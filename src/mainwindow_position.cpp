@@ -23,15 +23,15 @@ void MainWindow::actBlackToMove() { setSideToMove(Side::Black); }
 
 void MainWindow::actShowSideToMove()
 {
-    showSideToMove = !showSideToMove;
+    boardModel.showsMover = !boardModel.showsMover;
     placeSideToMoveMarker();
 }
 
 void MainWindow::setSideToMove(Side side)
 {
-    if (positionFields.sideToMove == side)
+    if (boardModel.fields.sideToMove == side)
         return;
-    positionFields.sideToMove = side;
+    boardModel.fields.sideToMove = side;
     // An en passant square belongs to the side that moved last.
     positionEdited();
     placeSideToMoveMarker();
@@ -41,7 +41,7 @@ void MainWindow::positionEdited()
 {
     // Once dropped, a right stays dropped: a king that leaves its square and comes back has
     // moved.
-    positionFields = position().fields();
+    boardModel.fields = position().fields();
 }
 
 Chess::Position MainWindow::position() const
@@ -54,14 +54,14 @@ Chess::Position MainWindow::position() const
             pieces.put(squareOf(id), Chess::Piece(tile.pieceType));
     }
     // A pasted FEN whose fields do not fit its pieces is copied with what fits.
-    pieces.setFields(positionFields);
+    pieces.setFields(boardModel.fields);
     pieces.fit();
     return pieces;
 }
 
 void MainWindow::placeSideToMoveMarker()
 {
-    if (!showSideToMove) {
+    if (!boardModel.showsMover) {
         delete sideToMoveMarker;
         sideToMoveMarker = nullptr;
         return;
@@ -77,11 +77,11 @@ void MainWindow::placeSideToMoveMarker()
         sideToMoveMarker->setAcceptedMouseButtons(Qt::NoButton);
         scene->addItem(sideToMoveMarker);
     }
-    const Side mover = positionFields.sideToMove;
+    const Side mover = boardModel.fields.sideToMove;
     sideToMoveMarker->setBrush(QBrush(mover == Side::White ? Qt::white : Qt::black));
     // At the right-hand end of the mover's side of the view: bottom right when the mover's
     // pieces are at the bottom, top right when they are at the top.
     const qreal y =
-        mover == orientation.bottom() ? SceneSize + SideMarkerOffset : -SideMarkerOffset;
-    sideToMoveMarker->setPos(orientation.onBoard(QPointF(SceneSize + SideMarkerOffset, y)));
+        mover == orientation().bottom() ? SceneSize + SideMarkerOffset : -SideMarkerOffset;
+    sideToMoveMarker->setPos(orientation().onBoard(QPointF(SceneSize + SideMarkerOffset, y)));
 }

@@ -161,8 +161,8 @@ void MainWindow::showBoardMenu(const QPoint &globalPosition, std::optional<quint
 
 void MainWindow::actFlipBoard()
 {
-    orientation.turn();
-    graphicsView->setTransform(orientation.view());
+    boardModel.bottom = otherSide(boardModel.bottom);
+    graphicsView->setTransform(orientation().view());
     const QList<QGraphicsItem *> items = scene->items();
     for (QGraphicsItem *item : items)
         standUpright(item);
@@ -178,12 +178,12 @@ void MainWindow::standUpright(QGraphicsItem *item) const
     switch (item->type()) {
     case QGraphicsPixmapItem::Type:
     case Board::LiftedPieceType:
-        item->setTransform(orientation.upright(QPointF(Board::PieceSize, Board::PieceSize) / 2));
+        item->setTransform(orientation().upright(QPointF(Board::PieceSize, Board::PieceSize) / 2));
         break;
     case QGraphicsTextItem::Type: {
         const QSizeF box = item->boundingRect().size();
         item->setTransform(
-            orientation.upright(QPointF(qRound(box.width()), qRound(box.height())) / 2));
+            orientation().upright(QPointF(qRound(box.width()), qRound(box.height())) / 2));
         break;
     }
     default:

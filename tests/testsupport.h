@@ -56,10 +56,10 @@ public:
     const QList<Tile> &tiles() const { return w.tiles; }
     const QList<QList<TileArrows>> &arrows() const { return w.arrows; }
     const QPolygonF &arrowShape() const { return w.arrowShape; }
-    const Marks &marks() const { return w.marks; }
+    const Marks &marks() const { return w.boardModel.marks(); }
     Chess::Position position() const { return w.position(); }
     // Whose pieces stand at the bottom of the view.
-    Side bottom() const { return w.orientation.bottom(); }
+    Side bottom() const { return w.boardModel.bottom; }
     const QGraphicsPolygonItem &arrowUp() const { return w.arrowUp; }
 
     bool arrowFlag(quint32 column, quint32 row, int direction) const

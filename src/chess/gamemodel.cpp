@@ -42,13 +42,9 @@ const Marks &GameModel::marks() const
     return current == 0 ? shown.opening.marks : shown.annotations.at(current - 1).marks;
 }
 
-void GameModel::setMarks(const Marks &marks)
+Marks &GameModel::marks()
 {
-    (current == 0 ? shown.opening : shown.annotations[current - 1]).marks = marks;
-    if (current == plyCount())
-        shown.marks = marks;
-    if (current == 0)
-        shown.openingMarks = marks;
+    return current == 0 ? shown.opening.marks : shown.annotations[current - 1].marks;
 }
 
 std::optional<Move> GameModel::lastMove() const

@@ -34,7 +34,8 @@ public:
     const Position &position() const { return positions.at(current); }
     // The marks of the position shown, and the user's own in their place.
     const Marks &marks() const;
-    void setMarks(const Marks &marks);
+    Marks &marks();
+    void setMarks(const Marks &marks) { this->marks() = marks; }
     // The move that led to the position shown; none at the start.
     std::optional<Move> lastMove() const;
 
