@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include "board.h"
 
@@ -83,6 +84,8 @@ bool BoardGestures::eventFilter(QObject *watched, QEvent *event)
         return move(static_cast<QMouseEvent *>(event));
     case QEvent::MouseButtonRelease:
         return release(static_cast<QMouseEvent *>(event));
+    case QEvent::Wheel:
+        return wheel(static_cast<QWheelEvent *>(event));
     case QEvent::ContextMenu:
         // The toolkit asks for a menu on the right press on some platforms and on the release on
         // others; it opens on the release here, once it is clear that no drag happened. From
@@ -91,6 +94,19 @@ bool BoardGestures::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+}
+
+bool BoardGestures::wheel(QWheelEvent *event)
+{
+    // A notch is 120 eighths of a degree; a touchpad's finer steps add up to notches.
+    constexpr int eighthsPerNotch = 120;
+    wheelEighths += event->angleDelta().y();
+    const int notches = wheelEighths / eighthsPerNotch;
+    wheelEighths %= eighthsPerNotch;
+    if (notches != 0)
+        emit wheelTurned(-notches);
+    // The view goes on as before: the board fits it, so there is nothing to scroll.
+    return false;
 }
 
 bool BoardGestures::press(QMouseEvent *event)

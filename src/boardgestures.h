@@ -18,6 +18,7 @@ class QDropEvent;
 class QGraphicsView;
 class QMimeData;
 class QMouseEvent;
+class QWheelEvent;
 class QWidget;
 
 // The mouse gestures that mark the board, read from the board view's viewport before the scene
@@ -72,6 +73,9 @@ signals:
     // Text, or a local file, let go anywhere on the view: a game or a position to show.
     void textDropped(const QString &text);
     void fileDropped(const QString &fileName);
+    // The mouse wheel turned over the board by whole notches: toward the user (down) is
+    // positive, away (up) negative, as a page scrolls.
+    void wheelTurned(int notches);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -79,6 +83,7 @@ protected:
 private:
     std::optional<quint32> squareAt(const QPoint &viewportPosition) const;
     bool press(QMouseEvent *event);
+    bool wheel(QWheelEvent *event);
     bool move(QMouseEvent *event);
     bool release(QMouseEvent *event);
     bool pieceDragEvent(QEvent *event);
@@ -99,6 +104,7 @@ private:
         bool leftFirstSquare = false;
     };
     std::optional<Gesture> gesture;
+    int wheelEighths = 0; // of a degree, turned since the last whole notch
     // A left press on the board, until its release: where it was, on which square, and whether
     // the square's piece has been lifted.
     struct PieceDrag

@@ -64,6 +64,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     setUpMarks(gestures);
     setUpDragging(gestures);
     setUpGameDrops(gestures);
+    setUpStepping(gestures);
 
     actNewBoard();
 

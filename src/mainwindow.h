@@ -28,6 +28,8 @@
 //                              palette
 //   mainwindow_games.cpp       the diagram copied as PGN; games and positions shown from text
 //                              and files, pasted, dropped or opened
+//   mainwindow_stepping.cpp    a game shown a move at a time: the Game submenu, the wheel, the
+//                              status bar, and Copy Game as PGN
 
 #include <QDir>
 #include <QGraphicsPolygonItem>
@@ -99,6 +101,12 @@ public slots:
     void actShowSideToMove();
     void actClearMarks();
     void actExportDiagram();
+    void actBackOneMove();
+    void actForwardOneMove();
+    void actStartOfGame();
+    void actEndOfGame();
+    void actGoToMove();
+    void actCopyGameAsPgn();
 
 public:
     // Shows the first game or position of a .pgn, .fen or .epd file, as a paste would; says why
@@ -117,6 +125,8 @@ public:
     Side sideToMove() const { return boardModel.fields.sideToMove; }
     bool showsSideToMove() const { return boardModel.showsMover; }
     bool hasMarks() const;
+    // Whether a game is shown, a move at a time.
+    bool showsGame() const;
 
 private:
     void connectCommands();
@@ -163,6 +173,13 @@ private:
     void warnOfCutText(const QString &title, const QString &warning);
     void setUpDiagram(const Chess::Entry &entry);
     void setUpGameDrops(BoardGestures *gestures);
+    void setUpStepping(BoardGestures *gestures);
+    void takeGameKeys(bool take);
+    void showGameOf(const Chess::Entry &entry);
+    void leaveGame();
+    void stepTo(int ply);
+    void showShownPosition();
+    void redrawMarks();
     // The marks, with the one-step markers as green arrows.
     Marks marksWithMarkers() const;
 

@@ -31,7 +31,8 @@ void MainWindow::actNewBoard()
     // and is made again.
     boardModel.fields = Chess::Fields();
     sideToMoveMarker = nullptr;
-    // A new position has no boardModel.marks().
+    // A new position has no marks, and is no game's.
+    leaveGame();
     boardModel.marks().clear();
     markPreview = nullptr;
     // A piece being dragged goes with the board.

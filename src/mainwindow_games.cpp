@@ -102,6 +102,7 @@ bool MainWindow::showText(const QString &text, TextSource source)
     const bool clipboard = source == TextSource::Clipboard;
     if (reading.entry) {
         setUpDiagram(*reading.entry);
+        showGameOf(*reading.entry);
         if (!reading.warning.isEmpty())
             warnOfCutText(clipboard ? tr("Paste Position") : tr("Drop"), reading.warning);
         return true;
@@ -150,6 +151,7 @@ bool MainWindow::openFile(const QString &fileName)
     const Chess::Entries::Reading reading = Chess::Entries::readFirst(fileName);
     if (reading.entry) {
         setUpDiagram(*reading.entry);
+        showGameOf(*reading.entry);
         if (!reading.warning.isEmpty())
             warnOfCutText(tr("Open File"), reading.warning);
         return true;

@@ -88,6 +88,21 @@ void MainWindow::drawMark(int kind, quint32 from, quint32 to)
     }
 }
 
+void MainWindow::redrawMarks()
+{
+    const QList<QGraphicsItem *> items = scene->items();
+    for (QGraphicsItem *item : items) {
+        if ((item->type() == MarkSquareType || item->type() == MarkArrowType) &&
+            item != markPreview)
+            delete item;
+    }
+    const Marks &marks = boardModel.marks();
+    for (auto mark = marks.squares().cbegin(); mark != marks.squares().cend(); ++mark)
+        drawMark(MarkSquareType, tileIdOf(mark.key()), tileIdOf(mark.key()));
+    for (auto mark = marks.arrows().cbegin(); mark != marks.arrows().cend(); ++mark)
+        drawMark(MarkArrowType, tileIdOf(mark.key().first), tileIdOf(mark.key().second));
+}
+
 void MainWindow::refreshMarks()
 {
     const QList<QGraphicsItem *> items = scene->items();

@@ -39,6 +39,8 @@ void MainWindow::setSideToMove(Side side)
 
 void MainWindow::positionEdited()
 {
+    // An edit of the pieces or of the fields makes a diagram of the board, no game's.
+    leaveGame();
     // Once dropped, a right stays dropped: a king that leaves its square and comes back has
     // moved.
     boardModel.fields = position().fields();

@@ -17,6 +17,8 @@
 #include <QMimeData>
 #include <QShortcut>
 
+#include <functional>
+
 #include "board.h"
 #include "chessboardscene.h"
 
@@ -25,8 +27,8 @@ namespace {
 // One command of the board's context menu: its text, its keys (the first is shown in the menu),
 // its slot, and whether a separator stands before it. A checkable command says whether it is
 // checked; commands next to each other that are exclusive form one group, of which one is
-// checked. A command may be enabled only at times. The one entry without a slot, Mark Square,
-// is the submenu of the four colours.
+// checked. A command may be enabled only at times. An entry may be a submenu of commands of its
+// own; the one entry without a slot or commands, Mark Square, is the submenu of the four colours.
 struct BoardCommand
 {
     const char *text;
@@ -36,7 +38,56 @@ struct BoardCommand
     bool (*checked)(const MainWindow &window) = nullptr;
     bool exclusive = false;
     bool (*enabled)(const MainWindow &window) = nullptr;
+    const QList<BoardCommand> *submenu = nullptr;
 };
+
+bool gameShown(const MainWindow &window) { return window.showsGame(); }
+
+// The name of the shortcuts of a game's commands.
+const QString GameKeys = QStringLiteral("gameKeys");
+
+// The Game submenu: moving through a game shown.
+const QList<BoardCommand> &gameCommands()
+{
+    static const QList<BoardCommand> commands = {
+        {QT_TRANSLATE_NOOP("MainWindow", "Back One Move"),
+         {QKeySequence(Qt::Key_PageUp)},
+         &MainWindow::actBackOneMove,
+         false,
+         nullptr,
+         false,
+         gameShown},
+        {QT_TRANSLATE_NOOP("MainWindow", "Forward One Move"),
+         {QKeySequence(Qt::Key_PageDown)},
+         &MainWindow::actForwardOneMove,
+         false,
+         nullptr,
+         false,
+         gameShown},
+        {QT_TRANSLATE_NOOP("MainWindow", "Start of Game"),
+         {QKeySequence(Qt::Key_Home)},
+         &MainWindow::actStartOfGame,
+         false,
+         nullptr,
+         false,
+         gameShown},
+        {QT_TRANSLATE_NOOP("MainWindow", "End of Game"),
+         {QKeySequence(Qt::Key_End)},
+         &MainWindow::actEndOfGame,
+         false,
+         nullptr,
+         false,
+         gameShown},
+        {QT_TRANSLATE_NOOP("MainWindow", "Go to Move..."),
+         {QKeySequence(Qt::CTRL | Qt::Key_G)},
+         &MainWindow::actGoToMove,
+         false,
+         nullptr,
+         false,
+         gameShown},
+    };
+    return commands;
+}
 
 bool textToPaste(const MainWindow &)
 {
@@ -62,6 +113,13 @@ const QList<BoardCommand> &boardCommands()
          {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)},
          &MainWindow::actCopyPositionAsPgn,
          false},
+        {QT_TRANSLATE_NOOP("MainWindow", "Copy Game as PGN"),
+         {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G)},
+         &MainWindow::actCopyGameAsPgn,
+         false,
+         nullptr,
+         false,
+         gameShown},
         {QT_TRANSLATE_NOOP("MainWindow", "Paste Position"),
          QKeySequence::keyBindings(QKeySequence::Paste), &MainWindow::actPastePosition, false,
          nullptr, false, textToPaste},
@@ -82,6 +140,14 @@ const QList<BoardCommand> &boardCommands()
          &MainWindow::actShowSideToMove,
          false,
          [](const MainWindow &window) { return window.showsSideToMove(); }},
+        {QT_TRANSLATE_NOOP("MainWindow", "Game"),
+         {},
+         nullptr,
+         true,
+         nullptr,
+         false,
+         nullptr,
+         &gameCommands()},
         {QT_TRANSLATE_NOOP("MainWindow", "Mark Square"), {}, nullptr, true},
         {QT_TRANSLATE_NOOP("MainWindow", "Clear Marks"),
          {},
@@ -105,12 +171,20 @@ void MainWindow::setUpBoardCommands()
 {
     // Window shortcuts, which work wherever the focus is in the window: the form's actions and
     // menus stay as they are.
-    for (const BoardCommand &command : boardCommands()) {
-        if (command.keys.isEmpty() || !command.slot)
-            continue;
-        auto *shortcut = new QShortcut(this);
-        shortcut->setKeys(command.keys);
-        connect(shortcut, &QShortcut::activated, this, command.slot);
+    // The keys of a game's commands are taken only while a game is shown: until then Home, End
+    // and the page keys go where they always went.
+    for (const QList<BoardCommand> *commands : {&boardCommands(), &gameCommands()}) {
+        for (const BoardCommand &command : *commands) {
+            if (command.keys.isEmpty() || !command.slot)
+                continue;
+            auto *shortcut = new QShortcut(this);
+            shortcut->setKeys(command.keys);
+            connect(shortcut, &QShortcut::activated, this, command.slot);
+            if (command.enabled == gameShown) {
+                shortcut->setObjectName(GameKeys);
+                shortcut->setEnabled(false);
+            }
+        }
     }
     // A right click on the board opens the menu on its release, through the gestures that mark
     // the board (setUpMarks()); from the keyboard, the view asks for it, for the selected square.
@@ -126,36 +200,52 @@ void MainWindow::setUpBoardCommands()
     });
 }
 
+void MainWindow::takeGameKeys(bool take)
+{
+    const QList<QShortcut *> shortcuts = findChildren<QShortcut *>(GameKeys);
+    for (QShortcut *shortcut : shortcuts)
+        shortcut->setEnabled(take);
+}
+
 void MainWindow::showBoardMenu(const QPoint &globalPosition, std::optional<quint32> square)
 {
     QMenu menu(this);
-    QActionGroup *group = nullptr;
-    for (const BoardCommand &command : boardCommands()) {
-        if (command.separated)
-            menu.addSeparator();
-        if (!command.slot) {
-            addMarkSquareMenu(&menu, square);
-            continue;
-        }
-        QAction *action = menu.addAction(tr(command.text), this, command.slot);
-        if (!command.keys.isEmpty()) {
-            action->setShortcut(command.keys.first());
-            action->setShortcutVisibleInContextMenu(true);
-        }
-        if (command.checked) {
-            action->setCheckable(true);
-            action->setChecked(command.checked(*this));
-        }
-        if (!command.exclusive) {
-            group = nullptr;
-        } else {
-            if (!group)
-                group = new QActionGroup(&menu);
-            group->addAction(action);
-        }
-        if (command.enabled)
-            action->setEnabled(command.enabled(*this));
-    }
+    // The commands of a menu, and of its submenus in turn.
+    std::function<void(QMenu *, const QList<BoardCommand> &)> add =
+        [&](QMenu *into, const QList<BoardCommand> &commands) {
+            QActionGroup *group = nullptr;
+            for (const BoardCommand &command : commands) {
+                if (command.separated)
+                    into->addSeparator();
+                if (command.submenu) {
+                    add(into->addMenu(tr(command.text)), *command.submenu);
+                    continue;
+                }
+                if (!command.slot) {
+                    addMarkSquareMenu(into, square);
+                    continue;
+                }
+                QAction *action = into->addAction(tr(command.text), this, command.slot);
+                if (!command.keys.isEmpty()) {
+                    action->setShortcut(command.keys.first());
+                    action->setShortcutVisibleInContextMenu(true);
+                }
+                if (command.checked) {
+                    action->setCheckable(true);
+                    action->setChecked(command.checked(*this));
+                }
+                if (!command.exclusive) {
+                    group = nullptr;
+                } else {
+                    if (!group)
+                        group = new QActionGroup(into);
+                    group->addAction(action);
+                }
+                if (command.enabled)
+                    action->setEnabled(command.enabled(*this));
+            }
+        };
+    add(&menu, boardCommands());
     menu.exec(globalPosition);
 }
 

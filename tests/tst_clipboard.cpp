@@ -380,20 +380,22 @@ void TestClipboard::contextMenu()
         texts,
         (QStringList {QStringLiteral("Copy Picture"), QStringLiteral("Export Diagram..."),
                       QStringLiteral("Copy Position as FEN"),
-                      QStringLiteral("Copy Position as PGN"), QStringLiteral("Paste Position"),
-                      QString(), QStringLiteral("White to Move"), QStringLiteral("Black to Move"),
-                      QStringLiteral("Show Side to Move"), QString(), QStringLiteral("Mark Square"),
+                      QStringLiteral("Copy Position as PGN"), QStringLiteral("Copy Game as PGN"),
+                      QStringLiteral("Paste Position"), QString(), QStringLiteral("White to Move"),
+                      QStringLiteral("Black to Move"), QStringLiteral("Show Side to Move"),
+                      QString(), QStringLiteral("Game"), QString(), QStringLiteral("Mark Square"),
                       QStringLiteral("Clear Marks"), QString(), QStringLiteral("Flip Board")}));
     QCOMPARE(
         keys,
         (QStringList {QKeySequence(QKeySequence::Copy).toString(), QStringLiteral("Ctrl+E"),
                       QStringLiteral("Ctrl+Shift+C"), QStringLiteral("Ctrl+Alt+C"),
-                      QKeySequence(QKeySequence::Paste).toString(), QString(), QString(), QString(),
-                      QString(), QString(), QString(), QString(), QString(), QStringLiteral("F")}));
-    // Nothing to paste and no marks to clear.
+                      QStringLiteral("Ctrl+Alt+G"), QKeySequence(QKeySequence::Paste).toString(),
+                      QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                      QString(), QString(), QString(), QStringLiteral("F")}));
+    // No game to copy, nothing to paste and no marks to clear.
     QCOMPARE(enabled,
-             (QList<bool> {true, true, true, true, false, true, true, true, true, true, true, false,
-                           true, true}));
+             (QList<bool> {true, true, true, true, false, false, true, true, true, true, true, true,
+                           true, true, false, true, true}));
 
     // Each entry does what its keys do.
     placePiece(*w, 0, 7, 11);
@@ -414,7 +416,8 @@ void TestClipboard::contextMenu()
     QVERIFY(QGuiApplication::clipboard()->text().contains(
         QStringLiteral("[FEN \"8/8/8/8/8/8/8/P7 w - - 0 1\"]")));
     setClipboard(textData(QStringLiteral("8/8/8/8/8/8/8/7q")));
-    choose(4);
+    choose(5); // after Copy Game as PGN
+
     QList<int> expected(Board::TileCount, -1);
     expected[63] = 1;
     QCOMPARE(shownPieces(*w), expected);

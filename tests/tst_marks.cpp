@@ -470,7 +470,8 @@ void TestMarks::menuEntries()
                        for (QAction *action : menu->actions()) {
                            if (action->text() == "Clear Marks")
                                clearEnabled = action->isEnabled();
-                           if (!action->menu())
+                           // The Game submenu is the other one.
+                           if (!action->menu() || action->text() == u"Game")
                                continue;
                            QCOMPARE(action->text(), QStringLiteral("Mark Square"));
                            for (QAction *colour : action->menu()->actions()) {

@@ -1,0 +1,164 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A game shown a move at a time: the Game submenu's commands and the mouse wheel step through
+// the main line of a game pasted, dropped or opened; each position shows with the marks of its
+// move, and the status bar says where the game is. An edit of the pieces or of the position's
+// fields leaves the game; Copy Game as PGN copies it with the marks as they are.
+
+#include "mainwindow.h"
+
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGraphicsPixmapItem>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "boardgestures.h"
+#include "chessboardscene.h"
+#include "entries.h"
+#include "markitem.h"
+
+using namespace Board;
+
+void MainWindow::setUpStepping(BoardGestures *gestures)
+{
+    connect(gestures, &BoardGestures::wheelTurned, this, [this](int notches) {
+        if (showsGame())
+            stepTo(boardModel.shownGame()->ply() + notches);
+    });
+}
+
+bool MainWindow::showsGame() const { return boardModel.shownGame().has_value(); }
+
+void MainWindow::showGameOf(const Chess::Entry &entry)
+{
+    // A game without moves is a position, as a FEN is.
+    if (!entry.game || entry.game->moves.isEmpty())
+        return;
+    boardModel.showGame(*entry.game);
+    takeGameKeys(true);
+    Ui::MainWindow::statusBar->showMessage(boardModel.shownGame()->where());
+}
+
+void MainWindow::leaveGame()
+{
+    if (!showsGame())
+        return;
+    boardModel.leaveGame();
+    takeGameKeys(false);
+    Ui::MainWindow::statusBar->clearMessage();
+}
+
+void MainWindow::stepTo(int ply)
+{
+    // At either end nothing happens, quietly.
+    const int clamped = qBound(0, ply, boardModel.shownGame()->plyCount());
+    if (clamped == boardModel.shownGame()->ply() || !boardModel.showPly(clamped))
+        return;
+    showShownPosition();
+    Ui::MainWindow::statusBar->showMessage(boardModel.shownGame()->where());
+}
+
+void MainWindow::showShownPosition()
+{
+    // Only the squares whose piece changes are touched: a step redraws a move, not the board.
+    const Chess::Position &position = boardModel.shownGame()->position();
+    for (quint32 id = 0; id < TileCount; ++id) {
+        const Tile &tile = tiles.at(id);
+        const bool occupied = tile.pieceItem && !tile.pieceItem->pixmap().isNull();
+        const Chess::Piece shown = occupied ? Chess::Piece(tile.pieceType) : Chess::NoPiece;
+        const Chess::Piece wanted = position.at(squareOf(id));
+        if (wanted == shown)
+            continue;
+        if (wanted == Chess::NoPiece)
+            blankPiece(id);
+        else
+            putPiece(id, wanted);
+    }
+    redrawMarks();
+    placeSideToMoveMarker();
+}
+
+void MainWindow::actBackOneMove()
+{
+    if (showsGame())
+        stepTo(boardModel.shownGame()->ply() - 1);
+}
+
+void MainWindow::actForwardOneMove()
+{
+    if (showsGame())
+        stepTo(boardModel.shownGame()->ply() + 1);
+}
+
+void MainWindow::actStartOfGame()
+{
+    if (showsGame())
+        stepTo(0);
+}
+
+void MainWindow::actEndOfGame()
+{
+    if (showsGame())
+        stepTo(boardModel.shownGame()->plyCount());
+}
+
+void MainWindow::actGoToMove()
+{
+    if (!showsGame())
+        return;
+    QDialog dialog(this);
+    dialog.setWindowTitle(tr("Go to Move"));
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(tr("Move (23, 23..., start, end or ply:45):"), &dialog));
+    auto *name = new QLineEdit(&dialog);
+    layout->addWidget(name);
+    auto *problem = new QLabel(&dialog);
+    problem->setTextFormat(Qt::PlainText);
+    problem->hide();
+    layout->addWidget(problem);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    std::optional<int> chosen;
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        const Chess::GameModel &game = *boardModel.shownGame();
+        const Chess::GameModel::Target target = game.plyNamed(name->text());
+        if (target.ply) {
+            chosen = target.ply;
+            dialog.accept();
+            return;
+        }
+        // Said in the dialog, which stays open for another try.
+        problem->setText(target.named
+                             ? tr("The game has %1 half-moves; %2 is not one of them.")
+                                   .arg(game.plyCount())
+                                   .arg(name->text().trimmed())
+                             : tr("\"%1\" is no move: give 23, 23..., start, end or ply:45.")
+                                   .arg(name->text().trimmed()));
+        problem->show();
+        name->selectAll();
+        name->setFocus();
+    });
+    if (dialog.exec() == QDialog::Accepted && chosen)
+        stepTo(*chosen);
+}
+
+void MainWindow::actCopyGameAsPgn()
+{
+    if (!showsGame())
+        return;
+    const QString pgn = Chess::Pgn::writeGame(boardModel.shownGame()->game());
+    auto *data = new QMimeData;
+    data->setText(pgn);
+    data->setData(PgnMimeType, pgn.toUtf8());
+    QGuiApplication::clipboard()->setMimeData(data);
+}
