@@ -387,6 +387,43 @@ void pasteLongGame(benchmark::State &state)
     }
 }
 
+// One step back or forward through the game of 600 half-moves, with the repaint of the view
+// after it, in a window shown.
+void stepOneMove(benchmark::State &state)
+{
+    MainWindow shown;
+    shown.show();
+    QGuiApplication::clipboard()->setText(longGame());
+    shown.actPastePosition();
+    QCoreApplication::processEvents();
+    int step = 0;
+    for (auto _ : state) {
+        if (step++ % 2 == 0)
+            shown.actBackOneMove();
+        else
+            shown.actForwardOneMove();
+        shown.graphicsView->viewport()->repaint();
+    }
+}
+
+// From the start of the game of 600 half-moves to its end at once, with the repaint after it.
+void endOfLongGame(benchmark::State &state)
+{
+    MainWindow shown;
+    shown.show();
+    QGuiApplication::clipboard()->setText(longGame());
+    shown.actPastePosition();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.actStartOfGame();
+        shown.graphicsView->viewport()->repaint();
+        state.ResumeTiming();
+        shown.actEndOfGame();
+        shown.graphicsView->viewport()->repaint();
+    }
+}
+
 void perft5(benchmark::State &state)
 {
     const Chess::Position start(*Chess::Fen::read(startFen).position);
@@ -485,6 +522,8 @@ BENCHMARK(exportSvg)->Unit(benchmark::kMillisecond);
 BENCHMARK(exportPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(exportPng1600)->Unit(benchmark::kMillisecond);
 BENCHMARK(pasteLongGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(stepOneMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(endOfLongGame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(perft5)->Unit(benchmark::kMillisecond);
 BENCHMARK(firstGameOfLargeFile)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(copyAsPgnWithFiftyMarks)->Unit(benchmark::kMicrosecond);

@@ -259,6 +259,10 @@ def main():
          f"< 100 ms: {met(board['exportPng1600'] < 100)}"),
         (f"Paste Position of a game of {board['pasteLongGame.plies']:.0f} half-moves with marks",
          f"{board['pasteLongGame']:.2f} ms", f"< 5 ms: {met(board['pasteLongGame'] < 5)}"),
+        ("one step through a game of 600 half-moves, with the repaint after it",
+         f"{board['stepOneMove']:.3f} ms", f"< {FRAME_MS:.1f} ms: {met(board['stepOneMove'] < FRAME_MS)}"),
+        ("from its start to its end at once, with the repaint after it",
+         f"{board['endOfLongGame']:.3f} ms", f"< {FRAME_MS:.1f} ms: {met(board['endOfLongGame'] < FRAME_MS)}"),
         ("perft 5 from the starting position", f"{board['perft5']:.0f} ms, "
          f"{board['perft5.nodesPerSecond'] / 1e6:.1f} million positions a second", ""),
         ("the first game of a 100 MB PGN file", f"{board['firstGameOfLargeFile']:.2f} ms",
