@@ -108,6 +108,15 @@ constexpr qreal MarkArrowHeadWidth = 26;
 constexpr qreal MarkArrowHeadLength = 20;
 constexpr qreal MarkArrowShortOfMiddle = 8;
 
+// The two squares of the move that led to a game's position, when Show Last Move is on: a tint
+// over the squares and under the marks and pieces, of an item type of its own that takes no
+// clicks. Brown, apart from the marks' four colours, and darker than both kinds of square, so
+// that it shows on each in grey print too.
+constexpr int LastMoveType = 65536 + 4;
+constexpr qreal LastMoveZValue = 0.25;
+constexpr QRgb LastMoveColour = qRgb(150, 90, 0);
+constexpr int LastMoveAlpha = 115; // of 255
+
 // A piece being dragged: drawn over everything on the board, under the pointer, an item of a type
 // of its own that takes no clicks.
 constexpr int LiftedPieceType = 65536 + 3;

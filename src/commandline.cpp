@@ -80,17 +80,25 @@ struct Run
     Side side = Side::White;
     bool mover = false;
     QString move = QStringLiteral("end"); // the half-move of a game that --export draws
+    bool lastMove = false; // whether the move that led there is tinted
+};
+
+// What a diagram shows: an entry, and the move that led to its position in its game, if any.
+struct Shown
+{
+    Chess::Entry entry;
+    std::optional<Chess::Move> lastMove;
 };
 
 // The entry at the half-move that --move names: the position and marks after it. Complains and
 // gives none when the game has no such half-move, or the input is a position and no game.
-std::optional<Chess::Entry> atMove(const Run &run, const Chess::Entries::Reading &reading)
+std::optional<Shown> atMove(const Run &run, const Chess::Entries::Reading &reading)
 {
     const Chess::Entry &entry = *reading.entry;
     if (!entry.game) {
         if (run.move.trimmed().compare(u"end", Qt::CaseInsensitive) == 0 ||
             run.move.trimmed().compare(u"start", Qt::CaseInsensitive) == 0)
-            return entry;
+            return Shown {entry, std::nullopt};
         complain(tr("%1 holds a position, not a game: --move %2 needs a game.")
                      .arg(inputName(run.input), run.move));
         return std::nullopt;
@@ -105,9 +113,9 @@ std::optional<Chess::Entry> atMove(const Run &run, const Chess::Entries::Reading
         return std::nullopt;
     }
     game.setPly(*ply);
-    Chess::Entry shown = entry;
-    shown.position = game.position();
-    shown.marks = game.marks();
+    Shown shown {entry, game.lastMove()};
+    shown.entry.position = game.position();
+    shown.entry.marks = game.marks();
     return shown;
 }
 
@@ -134,11 +142,12 @@ int exportDiagram(const Run &run, DiagramExport::Format format, int width)
     if (!reading.warning.isEmpty())
         complain(tr("%1: the diagram is of the game as far as it goes, but %2.")
                      .arg(inputName(run.input), reading.warning));
-    const std::optional<Chess::Entry> entry = atMove(run, reading);
-    if (!entry)
+    const std::optional<Shown> shown = atMove(run, reading);
+    if (!shown)
         return CommandLine::BadInput;
     MainWindow window;
-    Diagram diagram = window.diagramOf(*entry, run.side, run.mover);
+    Diagram diagram = window.diagramOf(shown->entry, run.side, run.mover,
+                                       run.lastMove ? shown->lastMove : std::nullopt);
     if (!DiagramExport::write(diagram, {run.output, format}, width)) {
         complain(tr("%1 cannot be written.").arg(QDir::toNativeSeparators(run.output)));
         return CommandLine::BadInput;
@@ -185,8 +194,14 @@ int writeWorksheet(const Run &run, const Worksheet::Options &options, bool mover
         const Chess::Entry &entry = *reading.entry;
         const Side mover = entry.position.sideToMove();
         const Side side = moverAtBottom ? mover : Side::White;
-        const auto draw = [&window, entry, side](QPainter *painter, const QRectF &cell) {
-            Diagram diagram = window.diagramOf(entry, side, true);
+        // Where a game is shown at its end, the move that led there.
+        const std::optional<Chess::Move> lastMove = run.lastMove &&
+                shown == Chess::Entries::GamePosition::End && entry.game &&
+                !entry.game->moves.isEmpty()
+            ? std::optional<Chess::Move>(entry.game->moves.last())
+            : std::nullopt;
+        const auto draw = [&window, entry, side, lastMove](QPainter *painter, const QRectF &cell) {
+            Diagram diagram = window.diagramOf(entry, side, true, lastMove);
             const QRectF drawn = diagram.bounds();
             diagram.render(painter, Worksheet::fitted(cell, drawn.width() / drawn.height()));
         };
@@ -221,6 +236,9 @@ struct Options
     QCommandLineOption flip {QStringLiteral("flip"),
                              tr("See the board from Black's side, unless the input says.")};
     QCommandLineOption mover {QStringLiteral("mover"), tr("Show the side-to-move disc.")};
+    QCommandLineOption lastMove {
+        QStringLiteral("last-move"),
+        tr("Tint the two squares of the move that led to a game's position shown.")};
     QCommandLineOption move {QStringLiteral("move"),
                              tr("The position of a game to draw: after M, which is start, end "
                                 "(the default), 23 (after White's 23rd move), 23... (after "
@@ -254,6 +272,8 @@ struct Options
     {
         return {columns, rows, paper, title, moverAtBottom, solutions, at};
     }
+    // Those of both commands.
+    QList<QCommandLineOption> ofBoth() const { return {lastMove}; }
 };
 
 void setUp(QCommandLineParser &parser, const Options &options)
@@ -267,6 +287,7 @@ void setUp(QCommandLineParser &parser, const Options &options)
     parser.addOption(options.worksheet);
     parser.addOptions(options.ofExport());
     parser.addOptions(options.ofWorksheet());
+    parser.addOptions(options.ofBoth());
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  tr("The window: a .pgn, .fen or .epd file to show."),
                                  QStringLiteral("[FILE]"));
@@ -295,7 +316,8 @@ std::optional<QString> misused(const QCommandLineParser &parser, const Options &
         }
         return std::nullopt;
     }
-    for (const QCommandLineOption &option : options.ofExport() + options.ofWorksheet()) {
+    for (const QCommandLineOption &option :
+         options.ofExport() + options.ofWorksheet() + options.ofBoth()) {
         if (parser.isSet(option))
             return tr("--%1 needs --export or --worksheet.").arg(option.names().first());
     }
@@ -321,6 +343,7 @@ int runExport(const QCommandLineParser &parser, const Options &options, Run run)
     }
     run.side = parser.isSet(options.flip) ? Side::Black : Side::White;
     run.mover = parser.isSet(options.mover);
+    run.lastMove = parser.isSet(options.lastMove);
     if (parser.isSet(options.move)) {
         run.move = parser.value(options.move);
         // Whether the game has that half-move is known once it is read; the form is known now.
@@ -331,7 +354,7 @@ int runExport(const QCommandLineParser &parser, const Options &options, Run run)
     return exportDiagram(run, *format, width);
 }
 
-int runWorksheet(const QCommandLineParser &parser, const Options &options, const Run &run)
+int runWorksheet(const QCommandLineParser &parser, const Options &options, Run run)
 {
     if (QFileInfo(run.output).suffix().toLower() != u"pdf")
         return usageError(tr("OUTPUT must end in .pdf."));
@@ -353,6 +376,7 @@ int runWorksheet(const QCommandLineParser &parser, const Options &options, const
         return usageError(tr("--paper is A4 or Letter."));
     sheet.title = parser.value(options.title);
     sheet.solutions = parser.isSet(options.solutions);
+    run.lastMove = parser.isSet(options.lastMove);
     const QString at = parser.value(options.at).toLower();
     if (parser.isSet(options.at) && at != u"start" && at != u"end")
         return usageError(tr("--at is start or end."));

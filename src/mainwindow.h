@@ -107,6 +107,7 @@ public slots:
     void actEndOfGame();
     void actGoToMove();
     void actCopyGameAsPgn();
+    void actShowLastMove();
 
 public:
     // Shows the first game or position of a .pgn, .fen or .epd file, as a paste would; says why
@@ -116,7 +117,9 @@ public:
     // The diagram of a game or a position as the window draws it, for the command line: shown as
     // a paste shows it, seen from `side` unless it has a side of its own, with the side-to-move
     // disc when `mover`.
-    Diagram diagramOf(const Chess::Entry &entry, Side side, bool mover);
+    // With `lastMove`, its two squares are tinted, as Show Last Move tints them.
+    Diagram diagramOf(const Chess::Entry &entry, Side side, bool mover,
+                      std::optional<Chess::Move> lastMove = std::nullopt);
 
     // The type under which chess programs exchange PGN.
     static inline const QString PgnMimeType = QStringLiteral("application/x-chess-pgn");
@@ -127,6 +130,7 @@ public:
     bool hasMarks() const;
     // Whether a game is shown, a move at a time.
     bool showsGame() const;
+    bool showsLastMove() const { return boardModel.showsLastMove; }
 
 private:
     void connectCommands();
@@ -179,6 +183,7 @@ private:
     void leaveGame();
     void stepTo(int ply);
     void showShownPosition();
+    void placeLastMove(std::optional<Chess::Move> move);
     void redrawMarks();
     // The marks, with the one-step markers as green arrows.
     Marks marksWithMarkers() const;

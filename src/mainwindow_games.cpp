@@ -176,7 +176,8 @@ void MainWindow::warnOfCutText(const QString &title, const QString &warning)
     box.exec();
 }
 
-Diagram MainWindow::diagramOf(const Chess::Entry &entry, Side side, bool mover)
+Diagram MainWindow::diagramOf(const Chess::Entry &entry, Side side, bool mover,
+                              std::optional<Chess::Move> lastMove)
 {
     Chess::Entry seen = entry;
     if (!seen.orientation)
@@ -184,5 +185,9 @@ Diagram MainWindow::diagramOf(const Chess::Entry &entry, Side side, bool mover)
     setUpDiagram(seen);
     if (boardModel.showsMover != mover)
         actShowSideToMove();
+    const bool tinted = boardModel.showsLastMove;
+    boardModel.showsLastMove = lastMove.has_value();
+    placeLastMove(lastMove);
+    boardModel.showsLastMove = tinted;
     return diagram();
 }

@@ -46,6 +46,7 @@ void MainWindow::showGameOf(const Chess::Entry &entry)
     boardModel.showGame(*entry.game);
     takeGameKeys(true);
     Ui::MainWindow::statusBar->showMessage(boardModel.shownGame()->where());
+    placeLastMove(boardModel.shownGame()->lastMove());
 }
 
 void MainWindow::leaveGame()
@@ -55,6 +56,7 @@ void MainWindow::leaveGame()
     boardModel.leaveGame();
     takeGameKeys(false);
     Ui::MainWindow::statusBar->clearMessage();
+    placeLastMove(std::nullopt);
 }
 
 void MainWindow::stepTo(int ply)
@@ -85,6 +87,27 @@ void MainWindow::showShownPosition()
     }
     redrawMarks();
     placeSideToMoveMarker();
+    placeLastMove(boardModel.shownGame()->lastMove());
+}
+
+void MainWindow::actShowLastMove()
+{
+    boardModel.showsLastMove = !boardModel.showsLastMove;
+    placeLastMove(showsGame() ? boardModel.shownGame()->lastMove() : std::nullopt);
+}
+
+void MainWindow::placeLastMove(std::optional<Chess::Move> move)
+{
+    const QList<QGraphicsItem *> items = scene->items();
+    for (QGraphicsItem *item : items) {
+        if (item->type() == LastMoveType)
+            delete item;
+    }
+    if (!boardModel.showsLastMove || !move)
+        return;
+    // A castling's are the king's two squares, as its move is the king's.
+    for (const Chess::Square square : {move->from, move->to})
+        scene->addItem(MarkItem::lastMoveSquare(tileIdOf(square)));
 }
 
 void MainWindow::actBackOneMove()

@@ -20,11 +20,11 @@ QPointF middleOf(quint32 square)
 
 } // namespace
 
-MarkItem::MarkItem(int kind, quint32 first, quint32 last, const QPainterPath &path,
-                   MarkColour colour, int alpha, qreal zValue)
+MarkItem::MarkItem(int kind, quint32 first, quint32 last, const QPainterPath &path, QRgb colour,
+                   int alpha, qreal zValue)
     : QGraphicsPathItem(path), kind(kind), first(first), last(last)
 {
-    QColor fill = QColor::fromRgb(MarkColours[int(colour)]);
+    QColor fill = QColor::fromRgb(colour);
     fill.setAlpha(alpha);
     setBrush(fill);
     setPen(Qt::NoPen);
@@ -33,12 +33,27 @@ MarkItem::MarkItem(int kind, quint32 first, quint32 last, const QPainterPath &pa
     setAcceptedMouseButtons(Qt::NoButton);
 }
 
-MarkItem *MarkItem::square(quint32 square, MarkColour colour)
+namespace {
+
+QPainterPath squarePath(quint32 square)
 {
     QPainterPath path;
     path.addRect(TileSize * (square % Columns), TileSize * (square / Columns), TileSize, TileSize);
-    return new MarkItem(MarkSquareType, square, square, path, colour, MarkSquareAlpha,
-                        MarkSquareZValue);
+    return path;
+}
+
+} // namespace
+
+MarkItem *MarkItem::square(quint32 square, MarkColour colour)
+{
+    return new MarkItem(MarkSquareType, square, square, squarePath(square),
+                        MarkColours[int(colour)], MarkSquareAlpha, MarkSquareZValue);
+}
+
+MarkItem *MarkItem::lastMoveSquare(quint32 square)
+{
+    return new MarkItem(LastMoveType, square, square, squarePath(square), LastMoveColour,
+                        LastMoveAlpha, LastMoveZValue);
 }
 
 MarkItem *MarkItem::arrow(quint32 from, quint32 to, MarkColour colour)
@@ -56,8 +71,8 @@ MarkItem *MarkItem::arrow(quint32 from, quint32 to, MarkColour colour)
     path.addPolygon(QPolygonF(
         {start + shaft, base + shaft, base + head, tip, base - head, base - shaft, start - shaft}));
     path.closeSubpath();
-    auto *item =
-        new MarkItem(MarkArrowType, from, to, path, colour, MarkArrowAlpha, MarkArrowZValue);
+    auto *item = new MarkItem(MarkArrowType, from, to, path, MarkColours[int(colour)],
+                              MarkArrowAlpha, MarkArrowZValue);
     // Drawn once at the view's own pixels and kept: smoothing a path costs far more than a
     // square's fill, and fifty arrows would make a repaint ten times slower.
     item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
@@ -77,7 +92,7 @@ void MarkItem::keepDrawingFor(qreal devicePixelRatio)
 
 void MarkItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
-    if (kind == MarkSquareType) {
+    if (kind != MarkArrowType) {
         // The raster engine's fast path for a rectangle: the tint covers just the square's
         // pixels, at a fraction of a smoothed path's cost.
         painter->fillRect(path().boundingRect(), brush());

@@ -18,6 +18,8 @@ class MarkItem : public QGraphicsPathItem
 public:
     static MarkItem *square(quint32 square, MarkColour colour);
     static MarkItem *arrow(quint32 from, quint32 to, MarkColour colour);
+    // A square of the last move's tint, drawn as a coloured square is.
+    static MarkItem *lastMoveSquare(quint32 square);
 
     // Keeps an arrow's smoothed drawing between repaints where the view's pixel ratio allows.
     void keepDrawingFor(qreal devicePixelRatio);
@@ -29,7 +31,7 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
-    MarkItem(int kind, quint32 first, quint32 last, const QPainterPath &path, MarkColour colour,
+    MarkItem(int kind, quint32 first, quint32 last, const QPainterPath &path, QRgb colour,
              int alpha, qreal zValue);
 
     int kind;

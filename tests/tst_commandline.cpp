@@ -157,6 +157,7 @@ private slots:
     void exportAtMove_data();
     void exportAtMove();
     void worksheetAtTheEnd();
+    void lastMoveTinted();
     void worksheetGrid_data();
     void worksheetGrid();
     void gameCutShort();
@@ -439,6 +440,49 @@ void TestCommandLine::worksheetAtTheEnd()
     QFile b(dir.filePath(QStringLiteral("ends.pdf")));
     QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     QCOMPARE(withoutDate(a.readAll()), withoutDate(b.readAll()));
+}
+
+// --last-move tints the two squares of the move that led to the position drawn, and nothing else.
+void TestCommandLine::lastMoveTinted()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("game.pgn")), "1. e4 e5 2. Nf3 Nc6 *\n"));
+    const auto exported = [&](const QStringList &options) {
+        const QString name = dir.filePath(QStringLiteral("out.png"));
+        QFile::remove(name);
+        const Result result =
+            runProgram(QStringList {QStringLiteral("--export"), name, QStringLiteral("--width"),
+                                    QStringLiteral("400")} +
+                           options + QStringList {QStringLiteral("game.pgn")},
+                       dir.path());
+        return result.status == 0 ? QImage(name) : QImage();
+    };
+    const QStringList atNf3 = {QStringLiteral("--move"), QStringLiteral("2")};
+    const QImage plain = exported(atNf3);
+    const QImage tinted = exported(atNf3 + QStringList {QStringLiteral("--last-move")});
+    QVERIFY(!plain.isNull() && !tinted.isNull());
+    // Square by square, on a board of 8 by 8 cells inside the picture's labels: g1 and f3 only.
+    const QRect board(plain.width() * 25 / 450, plain.height() * 25 / 450,
+                      plain.width() * 400 / 450, plain.height() * 400 / 450);
+    QStringList changed;
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            // A corner of the square, clear of its piece.
+            const QPoint at(board.left() + board.width() * column / 8 + 3,
+                            board.top() + board.height() * row / 8 + 3);
+            if (plain.pixel(at) != tinted.pixel(at))
+                changed << Chess::squareName(Chess::squareAt(column, row));
+        }
+    }
+    changed.sort();
+    QCOMPARE(changed, (QStringList {QStringLiteral("f3"), QStringLiteral("g1")}));
+    // A worksheet at the games' ends takes it too; at their starts there is no move to tint.
+    QCOMPARE(runProgram({QStringLiteral("--worksheet"), QStringLiteral("sheet.pdf"),
+                         QStringLiteral("--at"), QStringLiteral("end"),
+                         QStringLiteral("--last-move"), QStringLiteral("game.pgn")},
+                        dir.path())
+                 .status,
+             0);
 }
 
 // --columns counts the diagrams across a page and --rows those down it: the second caption stands

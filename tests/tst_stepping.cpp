@@ -18,9 +18,11 @@
 #include <QStatusBar>
 #include <QWheelEvent>
 
+#include "diagram.h"
 #include "fen.h"
 #include "gamemodel.h"
 #include "markcommands.h"
+#include "markitem.h"
 #include "pgn.h"
 
 namespace {
@@ -83,6 +85,8 @@ private slots:
     void noGameNoStepping();
     void copyGameAsPgn();
     void gameMenu();
+    void showLastMove();
+    void lastMoveTintApart();
 
 private:
     void paste(const QString &text);
@@ -377,6 +381,83 @@ void TestStepping::gameMenu()
         const auto [shown, enabled] = gameEntries();
         QCOMPARE(shown, texts);
         QCOMPARE(enabled, QList<bool>(texts.size(), game));
+    }
+}
+
+// The squares that the last move's tint covers, as "e2 e4".
+QStringList tinted(const MainWindow &window)
+{
+    QStringList squares;
+    const QList<QGraphicsItem *> items = MainWindowInspector(window).scene()->items();
+    for (const QGraphicsItem *item : items) {
+        if (item->type() == Board::LastMoveType)
+            squares << Chess::squareName(
+                Board::squareOf(static_cast<const MarkItem *>(item)->from()));
+    }
+    squares.sort();
+    return squares;
+}
+
+void TestStepping::showLastMove()
+{
+    paste(coached + QStringLiteral("\n"));
+    // Off until asked for.
+    QVERIFY(!w->showsLastMove());
+    QCOMPARE(tinted(*w), QStringList());
+    const QList<MenuEntry> menu = useBoardMenu(*w, QStringLiteral("Show Last Move"));
+    const auto entry = std::find_if(menu.cbegin(), menu.cend(),
+                                    [](const MenuEntry &e) { return e.text == u"Show Last Move"; });
+    QVERIFY(entry != menu.cend() && entry->checkable && !entry->checked);
+    QVERIFY(w->showsLastMove());
+    QCOMPARE(tinted(*w), (QStringList {QStringLiteral("a6"), QStringLiteral("a7")}));
+    w->actBackOneMove();
+    QCOMPARE(tinted(*w), (QStringList {QStringLiteral("b5"), QStringLiteral("f1")}));
+    w->actStartOfGame();
+    QCOMPARE(tinted(*w), QStringList());
+    // Drawn under the pieces and over the squares, and in the diagram exported.
+    w->actForwardOneMove();
+    Diagram diagram = MainWindowInspector(*w).diagram();
+    const QImage image = diagram.image(800);
+    const QRectF bounds = diagram.bounds();
+    const auto pixelOf = [&](const char *name, const QPointF &within) {
+        const quint32 id = square(name);
+        const QPointF scene(50.0 * (id % 8) + within.x(), 50.0 * (id / 8) + within.y());
+        const QPointF at = (scene - bounds.topLeft()) * (image.width() / bounds.width());
+        return QColor(image.pixel(at.toPoint()));
+    };
+    // e2 (empty now) and e4 tinted; e3 not; a corner of each square, clear of the pawn.
+    QVERIFY(pixelOf("e2", {25, 25}) != pixelOf("e3", {25, 25}));
+    QVERIFY(pixelOf("e4", {3, 3}) != pixelOf("e5", {3, 47}));
+    // Castling: the king's two squares.
+    paste(QStringLiteral("[FEN \"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1\"]\n\n1. O-O O-O-O *"));
+    QCOMPARE(tinted(*w), (QStringList {QStringLiteral("c8"), QStringLiteral("e8")}));
+    w->actBackOneMove();
+    QCOMPARE(tinted(*w), (QStringList {QStringLiteral("e1"), QStringLiteral("g1")}));
+    // Leaving the game leaves no move to show.
+    w->actNewBoard();
+    QCOMPARE(tinted(*w), QStringList());
+    QVERIFY(w->showsLastMove());
+}
+
+// The tint is told from the marks' colours, and changes the grey of both kinds of square enough
+// to show in grey print.
+void TestStepping::lastMoveTintApart()
+{
+    constexpr int fewestGreys = 25;
+    const auto over = [](QRgb colour, int alpha, Qt::GlobalColor under) {
+        const QColor a = QColor::fromRgb(colour), b(under);
+        const auto mix = [&](int x, int y) { return (x * alpha + y * (255 - alpha)) / 255; };
+        return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
+    };
+    for (const Qt::GlobalColor under : {Board::LightSquare, Board::DarkSquare}) {
+        const int grey = qGray(over(Board::LastMoveColour, Board::LastMoveAlpha, under).rgb());
+        QVERIFY2(qAbs(grey - qGray(QColor(under).rgb())) >= fewestGreys,
+                 qPrintable(QString::number(grey)));
+    }
+    for (const QRgb mark : Board::MarkColours) {
+        const QColor a = QColor::fromRgb(mark), b = QColor::fromRgb(Board::LastMoveColour);
+        QVERIFY(qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) >=
+                100);
     }
 }
 

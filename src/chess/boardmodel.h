@@ -27,6 +27,8 @@ public:
     Side bottom = Side::White;
     // Whether the board shows who moves.
     bool showsMover = false;
+    // Whether the board tints the two squares of the move that led to a game's position.
+    bool showsLastMove = false;
 
     // The marks of the board: while a game is shown, those of its move shown, which the user's
     // changes change.
