@@ -39,17 +39,13 @@ void TestMarkModel::toggled()
     QVERIFY(marks.isEmpty());
 
     // Arrows have a direction: e2 to e4 and e4 to e2 are two marks.
-    QCOMPARE(marks.toggleArrow(at("e2"), at("e4"), MarkColour::Green),
-             Marks::Change::Added);
-    QCOMPARE(marks.toggleArrow(at("e4"), at("e2"), MarkColour::Green),
-             Marks::Change::Added);
+    QCOMPARE(marks.toggleArrow(at("e2"), at("e4"), MarkColour::Green), Marks::Change::Added);
+    QCOMPARE(marks.toggleArrow(at("e4"), at("e2"), MarkColour::Green), Marks::Change::Added);
     QCOMPARE(marks.arrows().size(), 2);
-    QCOMPARE(marks.toggleArrow(at("e2"), at("e4"), MarkColour::Blue),
-             Marks::Change::Recoloured);
+    QCOMPARE(marks.toggleArrow(at("e2"), at("e4"), MarkColour::Blue), Marks::Change::Recoloured);
     QCOMPARE(marks.arrow(at("e2"), at("e4")), MarkColour::Blue);
     QCOMPARE(marks.arrow(at("e4"), at("e2")), MarkColour::Green);
-    QCOMPARE(marks.toggleArrow(at("e4"), at("e2"), MarkColour::Green),
-             Marks::Change::Removed);
+    QCOMPARE(marks.toggleArrow(at("e4"), at("e2"), MarkColour::Green), Marks::Change::Removed);
     QCOMPARE(marks.arrow(at("e4"), at("e2")), std::nullopt);
     // No arrow from a square to itself.
     QCOMPARE(marks.toggleArrow(at("c3"), at("c3"), MarkColour::Red), std::nullopt);
