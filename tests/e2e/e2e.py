@@ -196,6 +196,7 @@ def linux_session(editor, rows, docs=None):
     exports(editor)
     dragging(editor, rows)
     games(editor)
+    stepping(editor, rows)
     editor.quit_through_menu()
     opened_from_command_line(editor)
 
@@ -369,6 +370,7 @@ def windows_session(editor, rows):
     exports(editor)
     dragging(editor, rows)
     games(editor)
+    stepping(editor, rows)
     editor.quit_through_menu()
     opened_from_command_line(editor)
 
@@ -503,6 +505,75 @@ def games(editor):
     if complaints or "[FEN \"" + expected + "\"]" not in output:
         raise Failure(f"pgn-extract read the copied PGN as: {output} {complaints}")
     editor.expect_lines([], "a game pasted and copied as PGN")
+
+
+COACHED = ('[Event "Lesson"]\n[Site "?"]\n[Date "2026.12.17"]\n[Round "1"]\n[White "A"]\n'
+           '[Black "B"]\n[Result "*"]\n\n{ The centre. [%csl Ge4,Gd4] } 1. e4 { [%cal Gg1f3] } 1... e5 '
+           '2. Nf3 $1 { Develops. [%csl Re5][%cal Gf3e5] } 2... Nc6 3. Bb5 { [%cal Bb5c6] } a6 *\n')
+
+
+def positions_of(pgn):
+    """Every position of a game's main line as pgn-extract plays it: after each move."""
+    program = shutil.which("pgn-extract") or "/usr/games/pgn-extract"
+    result = subprocess.run([program, "-s", "--fencomments", "--nocomments", "--novars", "-w100000"],
+                            input=pgn.encode(), capture_output=True, check=True)
+    return re.findall(r"\{ ([^}]+) \}", result.stdout.decode())
+
+
+def stepping(editor, rows):
+    """A coach's game pasted, then stepped through by its keys with the focus on the board and on
+    the palette, and by the mouse wheel: each position copied as FEN against pgn-extract's, each
+    move's marks on the board, and the whole game copied back and read by pgn-extract."""
+    start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
+    fens = [start] + positions_of(COACHED)
+
+    def expect_ply(ply, how):
+        editor.desktop.key("ctrl+shift+c")
+        wait_for(f"the position after {ply} half-moves, {how}",
+                 lambda: editor.desktop.clipboard("UTF8_STRING").decode() == fens[ply], timeout=10)
+
+    editor.focus()
+    editor.desktop.set_clipboard(COACHED)
+    editor.desktop.key("ctrl+v")
+    expect_ply(6, "as pasted")
+    editor.desktop.key("Prior")
+    expect_ply(5, "after Page Up")
+    editor.desktop.key("Home")
+    expect_ply(0, "after Home")
+    # The marks of the starting position: d4 and e4 coloured green.
+    editor.expect_square("d4 coloured green at the start", 3, 4, greenish, editor.pixels(10) ** 2,
+                         editor.pixels(TILE) ** 2)
+    # The palette takes the focus with a click; the game's keys still step.
+    editor.desktop.click(*rows[0])
+    time.sleep(0.3)
+    editor.desktop.key("Next")
+    expect_ply(1, "after Page Down with the focus on the palette")
+    editor.desktop.key("Next")
+    editor.desktop.key("Next")
+    expect_ply(3, "after two more")
+    editor.expect_square("e5 coloured red after 2. Nf3", 4, 3, reddish, editor.pixels(10) ** 2,
+                         editor.pixels(TILE) ** 2)
+    # The wheel over the board: toward the user steps forward, away steps back.
+    x, y = editor.square_middle(3, 3)
+    editor.desktop.click(x, y, button=5)
+    expect_ply(4, "after the wheel turned toward the user")
+    editor.desktop.click(x, y, button=4)
+    editor.desktop.click(x, y, button=4)
+    expect_ply(2, "after the wheel turned away twice")
+    editor.desktop.key("End")
+    expect_ply(6, "after End")
+    # The whole game copied back: pgn-extract reads it without a complaint, to the same end.
+    editor.desktop.key("ctrl+alt+g")
+    wait_for("the game copied as PGN",
+             lambda: "[%cal Gf3e5]" in editor.desktop.clipboard("UTF8_STRING").decode(), timeout=10)
+    copied = editor.desktop.clipboard("UTF8_STRING").decode()
+    output, complaints = pgn_extract(copied)
+    if complaints or f'"{fens[6]}"' not in output:
+        raise Failure(f"pgn-extract read the copied game as: {output} {complaints}")
+    if positions_of(copied) != fens[1:]:
+        raise Failure(f"the copied game's positions are not the pasted game's: {copied}")
+    # What the palette's click reported is its own; nothing else was said.
+    editor.seen = len(editor.debug_lines())
 
 
 def opened_from_command_line(editor):
