@@ -145,8 +145,8 @@ QRectF fitted(const QRectF &box, qreal aspect)
 QString captionOf(const Chess::Entry &entry)
 {
     if (entry.game) {
-        if (!entry.game->openingComment.isEmpty())
-            return entry.game->openingComment;
+        if (const QString words = entry.game->openingWords(); !words.isEmpty())
+            return words;
         const QString event = entry.game->tag(QLatin1String("Event")).simplified();
         return event == u"?" ? QString() : event;
     }

@@ -325,7 +325,7 @@ void TestPgn::marks()
 {
     QFETCH(QString, pgn);
     QFETCH(QString, marks);
-    QCOMPARE(Chess::MarkCommands::write(readGame(pgn).marks), marks);
+    QCOMPARE(Chess::MarkCommands::write(readGame(pgn).finalMarks()), marks);
 }
 
 // A tag's value with its escapes undone, and a quote left unescaped kept.
@@ -502,7 +502,7 @@ void TestPgn::firstGameOnly()
     QVERIFY(reading.game);
     QCOMPARE(reading.game->tag(QLatin1String("Event")), QStringLiteral("one"));
     QCOMPARE(reading.game->sanMoves(), QStringList {QStringLiteral("e4")});
-    QCOMPARE(Chess::MarkCommands::write(reading.game->marks), QStringLiteral("[%csl Ge4]"));
+    QCOMPARE(Chess::MarkCommands::write(reading.game->finalMarks()), QStringLiteral("[%csl Ge4]"));
     QCOMPARE(Chess::Pgn::read(QStringView(pgn).mid(reading.end)).game->sanMoves(),
              QStringList {QStringLiteral("d4")});
     // A second game that cannot be read does not count against the first; a game whose result
@@ -548,7 +548,7 @@ void TestPgn::writtenAndReadBack()
         const QString pgn = Chess::Pgn::write(diagram.position, diagram.marks, diagram.orientation);
         const Chess::Pgn::Game game = readGame(pgn);
         QCOMPARE(Fen::write(game.position), Fen::write(diagram.position));
-        QVERIFY2(game.marks == diagram.marks, qPrintable(pgn));
+        QVERIFY2(game.finalMarks() == diagram.marks, qPrintable(pgn));
         QCOMPARE(game.orientation.value_or(Side::White), diagram.orientation);
     }
 }
@@ -666,7 +666,7 @@ void TestPgn::filesOfEntries()
     QCOMPARE(mate.tag(QLatin1String("Event")), QStringLiteral("Mate in one"));
     QCOMPARE(Chess::Pgn::movetext(mate.start, mate.moves), QStringLiteral("1. Ra8#"));
     const Chess::Pgn::Game &castle = *games->at(1).entry->game;
-    QCOMPARE(castle.openingComment, QStringLiteral("Castle, then what?"));
+    QCOMPARE(castle.openingWords(), QStringLiteral("Castle, then what?"));
     QCOMPARE(Chess::Pgn::movetext(castle.start, castle.moves),
              QStringLiteral("1. O-O Kd7 2. Rd1+"));
     QCOMPARE(games->at(2).where, QStringLiteral("game 3"));
@@ -750,7 +750,7 @@ void TestPgn::firstEntryOfAFile()
         QCOMPARE(Fen::write(reading.entry->position), fen);
         // The words a caption is made of: a game's first comment, or an EPD line's c0.
         const Chess::Entry &entry = *reading.entry;
-        const QString words = entry.game ? entry.game->openingComment
+        const QString words = entry.game ? entry.game->openingWords()
             : entry.line                 ? entry.line->operation(QLatin1String("c0"))
                                          : QString();
         QCOMPARE(words, caption);

@@ -31,7 +31,7 @@ Reading fromGame(const Pgn::Reading &reading, GamePosition shown = GamePosition:
         return {std::nullopt, reading.problem, Reading::Kind::Pgn, {}, {}};
     const Pgn::Game &game = *reading.game;
     const bool start = shown == GamePosition::Start;
-    Entry entry {start ? game.start : game.position, start ? game.openingMarks : game.marks,
+    Entry entry {start ? game.start : game.position, start ? game.opening.marks : game.finalMarks(),
                  game.orientation, game, std::nullopt};
     return {entry, {}, Reading::Kind::Pgn, {}, reading.warning};
 }

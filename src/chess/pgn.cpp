@@ -450,9 +450,6 @@ Pgn::Reading GameReader::finish()
         game.annotations << annotation;
     }
     game.opening = game.annotations.takeFirst();
-    game.openingMarks = game.opening.marks;
-    game.marks = game.annotations.isEmpty() ? game.opening.marks : game.annotations.last().marks;
-    game.openingComment = game.opening.comments.join(u' ');
     const QString orientation = game.tag(QLatin1String("Orientation")).trimmed();
     if (orientation.compare(u"black", Qt::CaseInsensitive) == 0)
         game.orientation = Side::Black;

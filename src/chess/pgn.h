@@ -51,15 +51,18 @@ struct Game
     Annotation opening; // before the first move
     QList<Annotation> annotations; // after each move of the main line, one a move
     QString result = QStringLiteral("*"); // as the movetext ends, or "*" when it gives none
-    // The marks that the comments right after the last move of the main line give; for a game
-    // without moves, those before the first move.
-    Marks marks;
-    Marks openingMarks; // those of the comments before the first move
     std::optional<Side> orientation; // the side the Orientation tag has the board seen from
-    QString openingComment; // the words of the comments before the first move
 
     // The value of the tag of that name, or a null string.
     QString tag(QLatin1String name) const;
+    // The marks of the position the main line reaches: those of the comments right after its
+    // last move; for a game without moves, those before the first move.
+    const Marks &finalMarks() const
+    {
+        return annotations.isEmpty() ? opening.marks : annotations.last().marks;
+    }
+    // The words of the comments before the first move.
+    QString openingWords() const { return opening.comments.join(u' '); }
     // The main line as SAN writes it, a move each.
     QStringList sanMoves() const;
 };

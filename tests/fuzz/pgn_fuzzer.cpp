@@ -84,11 +84,12 @@ void checkGame(const Chess::Pgn::Game &game)
 
     // The diagram copied as PGN reads back as the same diagram.
     const Chess::Side side = game.orientation.value_or(Chess::Side::White);
-    const QString pgn = Chess::Pgn::write(game.position, game.marks, side);
+    const QString pgn = Chess::Pgn::write(game.position, game.finalMarks(), side);
     const Chess::Pgn::Reading again = Chess::Pgn::read(pgn);
     if (!again.game)
         fail("the diagram written as PGN is refused", pgn + again.problem);
-    if (write(again.game->position) != write(game.position) || again.game->marks != game.marks ||
+    if (write(again.game->position) != write(game.position) ||
+        again.game->finalMarks() != game.finalMarks() ||
         again.game->orientation.value_or(Chess::Side::White) != side)
         fail("the diagram written as PGN reads back as another", pgn);
 }
