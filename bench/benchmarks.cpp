@@ -387,15 +387,25 @@ void pasteLongGame(benchmark::State &state)
     }
 }
 
+// A window of its own, shown, with the game of 600 half-moves pasted, at its end.
+struct ShownGame
+{
+    ShownGame()
+    {
+        shown.show();
+        QGuiApplication::clipboard()->setText(longGame());
+        shown.actPastePosition();
+        QCoreApplication::processEvents();
+    }
+    MainWindow shown;
+};
+
 // One step back or forward through the game of 600 half-moves, with the repaint of the view
-// after it, in a window shown.
+// after it.
 void stepOneMove(benchmark::State &state)
 {
-    MainWindow shown;
-    shown.show();
-    QGuiApplication::clipboard()->setText(longGame());
-    shown.actPastePosition();
-    QCoreApplication::processEvents();
+    ShownGame game;
+    MainWindow &shown = game.shown;
     int step = 0;
     for (auto _ : state) {
         if (step++ % 2 == 0)
@@ -409,11 +419,8 @@ void stepOneMove(benchmark::State &state)
 // From the start of the game of 600 half-moves to its end at once, with the repaint after it.
 void endOfLongGame(benchmark::State &state)
 {
-    MainWindow shown;
-    shown.show();
-    QGuiApplication::clipboard()->setText(longGame());
-    shown.actPastePosition();
-    QCoreApplication::processEvents();
+    ShownGame game;
+    MainWindow &shown = game.shown;
     for (auto _ : state) {
         state.PauseTiming();
         shown.actStartOfGame();
