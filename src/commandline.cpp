@@ -96,8 +96,8 @@ std::optional<Shown> atMove(const Run &run, const Chess::Entries::Reading &readi
 {
     const Chess::Entry &entry = *reading.entry;
     if (!entry.game) {
-        if (run.move.trimmed().compare(u"end", Qt::CaseInsensitive) == 0 ||
-            run.move.trimmed().compare(u"start", Qt::CaseInsensitive) == 0)
+        // A position is a game of no moves: its start and its end are the position itself.
+        if (Chess::GameModel(Chess::Pgn::Game()).plyNamed(run.move).ply)
             return Shown {entry, std::nullopt};
         complain(tr("%1 holds a position, not a game: --move %2 needs a game.")
                      .arg(inputName(run.input), run.move));

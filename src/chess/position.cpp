@@ -8,6 +8,7 @@
 #include "position.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -41,6 +42,38 @@ constexpr int kingSteps[] = {-11, -10, -9, -1, 1, 9, 10, 11};
 constexpr int rookSteps[] = {-10, -1, 1, 10};
 constexpr int bishopSteps[] = {-11, -9, 9, 11};
 constexpr Kind promotions[] = {Kind::Queen, Kind::Rook, Kind::Bishop, Kind::Knight};
+
+// How a piece other than a pawn moves: its steps, and whether it goes on along them until
+// something stops it.
+struct Stepping
+{
+    const int *first;
+    const int *last;
+    bool slides;
+    const int *begin() const { return first; }
+    const int *end() const { return last; }
+};
+template<std::size_t Count> constexpr Stepping stepping(const int (&steps)[Count], bool slides)
+{
+    return {steps, steps + Count, slides};
+}
+constexpr Stepping steppingOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Knight:
+        return stepping(knightSteps, false);
+    case Kind::Bishop:
+        return stepping(bishopSteps, true);
+    case Kind::Rook:
+        return stepping(rookSteps, true);
+    case Kind::Queen:
+        return stepping(kingSteps, true);
+    case Kind::King:
+    case Kind::Pawn: // whose moves are its own
+        break;
+    }
+    return stepping(kingSteps, false);
+}
 
 // The rights lost when a piece leaves or reaches a square: the king's and the rooks' first
 // squares.
@@ -226,7 +259,15 @@ void Position::castlingMoves(MoveList &moves) const
 void Position::movesIgnoringChecks(MoveList &moves) const
 {
     const Side side = given.sideToMove;
-    const auto addSteps = [&](Square from, const auto &steps, bool slides) {
+    for (Square from = 0; from < SquareCount; ++from) {
+        const quint8 piece = squares[from];
+        if (piece == NoPiece || sideOf(piece) != side)
+            continue;
+        if (kindOf(piece) == Kind::Pawn) {
+            addPawnMoves(moves, from);
+            continue;
+        }
+        const Stepping steps = steppingOf(kindOf(piece));
         const int at = inFrame(from);
         for (const int step : steps) {
             for (int framed = at + step; frame[framed] != Off; framed += step) {
@@ -238,34 +279,9 @@ void Position::movesIgnoringChecks(MoveList &moves) const
                         moves.append(Move {from, to, NoPiece, Move::Capture});
                     break;
                 }
-                if (!slides)
+                if (!steps.slides)
                     break;
             }
-        }
-    };
-    for (Square from = 0; from < SquareCount; ++from) {
-        const quint8 piece = squares[from];
-        if (piece == NoPiece || sideOf(piece) != side)
-            continue;
-        switch (kindOf(piece)) {
-        case Kind::Pawn:
-            addPawnMoves(moves, from);
-            break;
-        case Kind::Knight:
-            addSteps(from, knightSteps, false);
-            break;
-        case Kind::Bishop:
-            addSteps(from, bishopSteps, true);
-            break;
-        case Kind::Rook:
-            addSteps(from, rookSteps, true);
-            break;
-        case Kind::Queen:
-            addSteps(from, kingSteps, true);
-            break;
-        case Kind::King:
-            addSteps(from, kingSteps, false);
-            break;
         }
     }
     castlingMoves(moves);
@@ -327,35 +343,15 @@ void Position::movesTo(Square to, Kind kind, MoveList &moves) const
     const quint8 flags = squares[to] == NoPiece ? 0 : Move::Capture;
     const int at = inFrame(to);
     // The first piece met along each line from the square, or the piece one step away.
-    const auto lookBack = [&](const auto &steps, bool slides) {
-        for (const int step : steps) {
-            for (int framed = at + step; frame[framed] != Off; framed += step) {
-                const quint8 met = squares[frame[framed]];
-                if (met == piece)
-                    moves.append(Move {Square(frame[framed]), to, NoPiece, flags});
-                if (met != NoPiece || !slides)
-                    break;
-            }
+    const Stepping steps = steppingOf(kind);
+    for (const int step : steps) {
+        for (int framed = at + step; frame[framed] != Off; framed += step) {
+            const quint8 met = squares[frame[framed]];
+            if (met == piece)
+                moves.append(Move {Square(frame[framed]), to, NoPiece, flags});
+            if (met != NoPiece || !steps.slides)
+                break;
         }
-    };
-    switch (kind) {
-    case Kind::Knight:
-        lookBack(knightSteps, false);
-        break;
-    case Kind::Bishop:
-        lookBack(bishopSteps, true);
-        break;
-    case Kind::Rook:
-        lookBack(rookSteps, true);
-        break;
-    case Kind::Queen:
-        lookBack(kingSteps, true);
-        break;
-    case Kind::King:
-        lookBack(kingSteps, false);
-        break;
-    case Kind::Pawn:
-        break;
     }
 }
 
