@@ -34,7 +34,7 @@ export CTEST_PARALLEL_LEVEL ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_PACKAGES := make cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-dejavu-core
 PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev
 TEST_PACKAGES := $(PACKAGE_PACKAGES) python3 xvfb xdotool x11-utils xclip imagemagick valgrind \
-    desktop-file-utils appstream reuse lintian man-db librsvg2-bin poppler-utils stockfish pgn-extract
+    desktop-file-utils appstream reuse lintian man-db librsvg2-bin poppler-utils chromium stockfish pgn-extract
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang-14 libclang-rt-14-dev
 FUZZ_SECONDS ?= 600
 # The readers make fuzz runs, one after the other; new inputs they find are kept between runs

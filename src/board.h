@@ -56,6 +56,19 @@ inline QPen hairlinePen()
     return pen;
 }
 
+// The same lines in a file or a picture of the diagram: as wide, relative to a square, as the
+// screen draws them at 100%, one unit of a square's fifty, so that they grow with the diagram
+// and print.
+constexpr qreal PrintedLineWidth = 1;
+inline QPen printedPen(QPen pen)
+{
+    pen.setWidthF(PrintedLineWidth);
+    pen.setCosmetic(false);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
 // A 46 by 46 piece image leaves this margin on every side of its square.
 constexpr quint32 PieceMargin = 2;
 constexpr quint32 PieceSize = TileSize - 2 * PieceMargin;

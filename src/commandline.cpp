@@ -204,6 +204,9 @@ int writeWorksheet(const Run &run, const Worksheet::Options &options, bool mover
             Diagram diagram = window.diagramOf(entry, side, true, lastMove);
             const QRectF drawn = diagram.bounds();
             diagram.render(painter, Worksheet::fitted(cell, drawn.width() / drawn.height()));
+            // What the scene leaves for the event loop to do after each set-up, which no loop
+            // runs here: left undone, it makes each set-up slower than the one before.
+            QCoreApplication::sendPostedEvents();
         };
         items << Worksheet::Item {draw, Worksheet::captionOf(entry), mover == Side::White,
                                   Worksheet::solutionOf(entry)};

@@ -4,8 +4,13 @@
 
 #include "diagram.h"
 
+#include <QFileInfo>
 #include <QGlyphRun>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsPathItem>
 #include <QGraphicsPixmapItem>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QHash>
@@ -13,10 +18,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPdfWriter>
 #include <QRawFont>
 #include <QStyleOptionGraphicsItem>
-#include <QSvgGenerator>
 #include <QSvgRenderer>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -26,6 +29,9 @@
 #include <memory>
 
 #include "board.h"
+#include "drawingrecorder.h"
+#include "pdfdocument.h"
+#include "svgwriter.h"
 
 namespace {
 
@@ -33,8 +39,9 @@ namespace {
 constexpr qreal Margin = 6;
 // The board's eight files on a printed page.
 constexpr qreal BoardWidthMm = 80;
-// A PDF's coordinates: fine enough that nothing drawn moves by rounding.
-constexpr int PdfResolution = 1200;
+// A PDF's units are points.
+constexpr int PdfResolution = 72;
+constexpr qreal MillimetresPerInch = 25.4;
 // An SVG's units are CSS pixels, 96 to the inch, as the view's units are at 100%.
 constexpr int SvgResolution = 96;
 
@@ -59,13 +66,12 @@ QPainterPath glyphOutline(const QRawFont &font, quint32 glyph)
     return *found;
 }
 
-} // namespace
-
-QPainterPath labelOutlines(const QGraphicsTextItem *label)
+// Calls `glyph` with each glyph of the label's text, its font and its place in the label.
+void forEachGlyph(const QGraphicsTextItem *label,
+                  const std::function<void(const QRawFont &, quint32, const QPointF &)> &glyph)
 {
     // Line by line: a document's block layouts keep no text of their own, so a whole layout
     // lists no glyphs.
-    QPainterPath outlines;
     const QTextDocument *document = label->document();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         const QTextLayout *layout = block.layout();
@@ -75,13 +81,43 @@ QPainterPath labelOutlines(const QGraphicsTextItem *label)
                 const QRawFont font = run.rawFont();
                 const QList<quint32> glyphs = run.glyphIndexes();
                 const QList<QPointF> positions = run.positions();
-                for (qsizetype g = 0; g < glyphs.size(); ++g) {
-                    outlines.addPath(glyphOutline(font, glyphs.at(g))
-                                         .translated(layout->position() + positions.at(g)));
-                }
+                for (qsizetype g = 0; g < glyphs.size(); ++g)
+                    glyph(font, glyphs.at(g), layout->position() + positions.at(g));
             }
         }
     }
+}
+
+// A glyph of a label, filled with its colour, as a symbol of its own: the labels of every
+// diagram are a few glyphs of one font, each written once in a file.
+std::shared_ptr<const Drawing::Symbol> glyphSymbol(const QRawFont &font, quint32 glyph,
+                                                   const QColor &colour)
+{
+    static QHash<QString, std::shared_ptr<const Drawing::Symbol>> symbols;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                            .arg(font.familyName(), font.styleName())
+                            .arg(font.pixelSize())
+                            .arg(int(font.hintingPreference()))
+                            .arg(glyph)
+                            .arg(colour.name(QColor::HexArgb));
+    std::shared_ptr<const Drawing::Symbol> &symbol = symbols[key];
+    if (!symbol) {
+        Drawing drawn;
+        drawn.elements << Drawing::Shape {glyphOutline(font, glyph), colour, QPen(Qt::NoPen)};
+        symbol = std::make_shared<const Drawing::Symbol>(
+            Drawing::Symbol {QStringLiteral("g%1").arg(glyph), drawn});
+    }
+    return symbol;
+}
+
+} // namespace
+
+QPainterPath labelOutlines(const QGraphicsTextItem *label)
+{
+    QPainterPath outlines;
+    forEachGlyph(label, [&](const QRawFont &font, quint32 glyph, const QPointF &at) {
+        outlines.addPath(glyphOutline(font, glyph).translated(at));
+    });
     return outlines;
 }
 
@@ -124,9 +160,19 @@ void Diagram::render(QPainter *painter, const QRectF &target)
     painter->translate(-box.topLeft());
     const QTransform base = painter->transform();
     const QList<QGraphicsItem *> items = scene->items(Qt::AscendingOrder);
+    DrawingRecorder *recorder = DrawingRecorder::of(painter);
+    bool labelsPlaced = false;
     for (QGraphicsItem *item : items) {
         if (!item->isVisible())
             continue;
+        // In a file, the labels are one symbol, where the first of them stands: the same
+        // around every board seen from the same side.
+        if (recorder && item->type() == QGraphicsTextItem::Type) {
+            if (!labelsPlaced)
+                recorder->place(labelsSymbol(items), painter->combinedTransform());
+            labelsPlaced = true;
+            continue;
+        }
         painter->save();
         painter->setTransform(item->sceneTransform() * view * base);
         paintItem(painter, item);
@@ -135,27 +181,107 @@ void Diagram::render(QPainter *painter, const QRectF &target)
     painter->restore();
 }
 
+std::shared_ptr<const Drawing::Symbol>
+Diagram::labelsSymbol(const QList<QGraphicsItem *> &items) const
+{
+    static QHash<QString, std::shared_ptr<const Drawing::Symbol>> symbols;
+    QList<std::pair<const QGraphicsTextItem *, QTransform>> labels;
+    QString key;
+    for (const QGraphicsItem *item : items) {
+        if (!item->isVisible() || item->type() != QGraphicsTextItem::Type)
+            continue;
+        const auto *label = static_cast<const QGraphicsTextItem *>(item);
+        const QTransform toView = item->sceneTransform() * view;
+        labels.append({label, toView});
+        key += QStringLiteral("%1|%2|%3|%4 %5 %6 %7 %8 %9;")
+                   .arg(label->toPlainText(), label->font().toString(),
+                        label->defaultTextColor().name(QColor::HexArgb))
+                   .arg(toView.m11())
+                   .arg(toView.m12())
+                   .arg(toView.m21())
+                   .arg(toView.m22())
+                   .arg(toView.dx())
+                   .arg(toView.dy());
+    }
+    std::shared_ptr<const Drawing::Symbol> &symbol = symbols[key];
+    if (!symbol) {
+        Drawing drawn;
+        for (const auto &[label, toView] : std::as_const(labels)) {
+            const QColor colour = label->defaultTextColor();
+            forEachGlyph(label, [&](const QRawFont &font, quint32 glyph, const QPointF &at) {
+                Drawing::Placement placement;
+                placement.symbol = glyphSymbol(font, glyph, colour);
+                placement.transform = QTransform::fromTranslate(at.x(), at.y()) * toView;
+                drawn.elements.append(placement);
+            });
+        }
+        symbol = std::make_shared<const Drawing::Symbol>(
+            Drawing::Symbol {QStringLiteral("labels"), drawn});
+    }
+    return symbol;
+}
+
 void Diagram::paintItem(QPainter *painter, QGraphicsItem *item)
 {
     switch (item->type()) {
     case QGraphicsPixmapItem::Type:
         paintPiece(painter, static_cast<QGraphicsPixmapItem *>(item));
         return;
-    case QGraphicsTextItem::Type: {
-        const auto *label = static_cast<QGraphicsTextItem *>(item);
-        painter->fillPath(labelOutlines(label), label->defaultTextColor());
+    case QGraphicsTextItem::Type:
+        paintLabel(painter, static_cast<QGraphicsTextItem *>(item));
         return;
+    case QGraphicsRectItem::Type:
+    case QGraphicsEllipseItem::Type:
+    case QGraphicsPolygonItem::Type:
+    case QGraphicsPathItem::Type:
+        if (const auto *shape = static_cast<QAbstractGraphicsShapeItem *>(item);
+            shape->pen().isCosmetic()) {
+            paintShape(painter, shape);
+            return;
+        }
+        break;
+    default:
+        break;
     }
-    default: {
-        // As the view draws it, but never selected.
-        QStyleOptionGraphicsItem option;
-        option.state = QStyle::State_None;
-        option.exposedRect = item->boundingRect();
-        option.rect = option.exposedRect.toAlignedRect();
-        item->paint(painter, &option, nullptr);
-        return;
+    // As the view draws it, but never selected.
+    QStyleOptionGraphicsItem option;
+    option.state = QStyle::State_None;
+    option.exposedRect = item->boundingRect();
+    option.rect = option.exposedRect.toAlignedRect();
+    item->paint(painter, &option, nullptr);
+}
+
+void Diagram::paintShape(QPainter *painter, const QAbstractGraphicsShapeItem *item)
+{
+    // The lines that the screen draws one pixel wide at any scale grow with the diagram.
+    painter->setPen(Board::printedPen(item->pen()));
+    painter->setBrush(item->brush());
+    switch (item->type()) {
+    case QGraphicsRectItem::Type:
+        painter->drawRect(static_cast<const QGraphicsRectItem *>(item)->rect());
+        break;
+    case QGraphicsEllipseItem::Type: {
+        const auto *ellipse = static_cast<const QGraphicsEllipseItem *>(item);
+        if (ellipse->spanAngle() != 0 && qAbs(ellipse->spanAngle()) % (360 * 16) == 0)
+            painter->drawEllipse(ellipse->rect());
+        else
+            painter->drawPie(ellipse->rect(), ellipse->startAngle(), ellipse->spanAngle());
+        break;
     }
+    case QGraphicsPolygonItem::Type: {
+        const auto *polygon = static_cast<const QGraphicsPolygonItem *>(item);
+        painter->drawPolygon(polygon->polygon(), polygon->fillRule());
+        break;
     }
+    case QGraphicsPathItem::Type:
+        painter->drawPath(static_cast<const QGraphicsPathItem *>(item)->path());
+        break;
+    }
+}
+
+void Diagram::paintLabel(QPainter *painter, const QGraphicsTextItem *label)
+{
+    painter->fillPath(labelOutlines(label), label->defaultTextColor());
 }
 
 void Diagram::paintPiece(QPainter *painter, QGraphicsPixmapItem *piece)
@@ -164,8 +290,27 @@ void Diagram::paintPiece(QPainter *painter, QGraphicsPixmapItem *piece)
     if (file.isEmpty())
         return;
     // The outlines fill the box the piece's image covers on the board.
-    if (QSvgRenderer *renderer = outlinesOf(file))
-        renderer->render(painter, piece->boundingRect());
+    const QRectF box = piece->boundingRect();
+    QSvgRenderer *renderer = outlinesOf(file);
+    if (!renderer)
+        return;
+    DrawingRecorder *recorder = DrawingRecorder::of(painter);
+    if (!recorder) {
+        renderer->render(painter, box);
+        return;
+    }
+    // A file holds each piece's outlines once, however many stand on the board.
+    static QHash<QString, std::shared_ptr<const Drawing::Symbol>> symbols;
+    const QString key = QStringLiteral("%1|%2x%3").arg(file).arg(box.width()).arg(box.height());
+    std::shared_ptr<const Drawing::Symbol> &symbol = symbols[key];
+    if (!symbol) {
+        symbol =
+            DrawingRecorder::symbol(QFileInfo(file).baseName(), box.size(), [&](QPainter *onto) {
+                renderer->render(onto, QRectF(QPointF(), box.size()));
+            });
+    }
+    recorder->place(
+        symbol, QTransform::fromTranslate(box.left(), box.top()) * painter->combinedTransform());
 }
 
 QSvgRenderer *Diagram::outlinesOf(const QString &file)
@@ -179,41 +324,37 @@ QSvgRenderer *Diagram::outlinesOf(const QString &file)
     return renderer->isValid() ? renderer.get() : nullptr;
 }
 
+Drawing Diagram::drawing(const QSizeF &size, int resolution, const QRectF &target)
+{
+    DrawingRecorder recorder(size, resolution);
+    QPainter painter;
+    if (!painter.begin(&recorder))
+        return {};
+    painter.setRenderHint(QPainter::Antialiasing);
+    render(&painter, target);
+    painter.end();
+    return recorder.takeDrawing();
+}
+
 bool Diagram::writeSvg(QIODevice *device)
 {
-    QSvgGenerator svg;
-    svg.setOutputDevice(device);
-    svg.setResolution(SvgResolution);
-    svg.setSize(box.size().toSize());
+    SvgWriter svg(device);
     // In the view's own units: the board's corner, as the view shows it, is at (0, 0).
     svg.setViewBox(box);
+    svg.setSize(box.size() * (MillimetresPerInch / SvgResolution));
     svg.setTitle(QStringLiteral("Chess diagram"));
     svg.setDescription(QStringLiteral("Made with Morvanta"));
-    QPainter painter;
-    if (!painter.begin(&svg))
-        return false;
-    painter.setRenderHint(QPainter::Antialiasing);
-    render(&painter, box);
-    return painter.end();
+    return svg.write(drawing(box.size(), SvgResolution, box));
 }
 
 bool Diagram::writePdf(QIODevice *device)
 {
-    QPdfWriter pdf(device);
-    pdf.setResolution(PdfResolution);
+    const QSizeF page = printSize() * (PdfResolution / MillimetresPerInch);
+    PdfDocument pdf(device);
     pdf.setCreator(QStringLiteral("Morvanta"));
     pdf.setTitle(QStringLiteral("Chess diagram"));
-    pdf.setPageSize(
-        QPageSize(printSize(), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    if (!painter.begin(&pdf))
-        return false;
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF page(0, 0, pdf.width(), pdf.height());
-    painter.fillRect(page, Qt::white);
-    render(&painter, page);
-    return painter.end();
+    return pdf.addPage(drawing(page, PdfResolution, QRectF(QPointF(), page)), page, Qt::white) &&
+        pdf.finish();
 }
 
 QImage Diagram::image(int width)

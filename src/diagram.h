@@ -11,7 +11,11 @@
 #include <QTransform>
 
 #include <functional>
+#include <memory>
 
+#include "drawing.h"
+
+class QAbstractGraphicsShapeItem;
 class QGraphicsItem;
 class QGraphicsPixmapItem;
 class QGraphicsScene;
@@ -26,10 +30,12 @@ class QSvgRenderer;
 // shows it, drawn onto any painter at any size, and written as SVG, PDF or PNG.
 //
 // Each item is drawn by its own paint(), in the scene's stacking order and at its place in the
-// view, with no selection outline and no ground of the view around the board. Only two kinds are
-// drawn otherwise, so that nothing in a vector file is a picture: a piece from the outlines its
-// screen images are made from, and a label from its font's glyph outlines, placed as the label
-// lays its text out.
+// view, with no selection outline and no ground of the view around the board. Only three kinds are
+// drawn otherwise. So that nothing in a vector file is a picture, a piece is drawn from the
+// outlines its screen images are made from, and a label from its font's glyph outlines, placed as
+// the label lays its text out; in a file, each piece's outlines and each glyph are written once
+// and placed where they stand. And the lines the screen draws one pixel wide at any scale grow
+// with the diagram, as wide as the screen draws them at 100%, so that they print.
 class Diagram
 {
 public:
@@ -62,7 +68,13 @@ public:
 private:
     QRectF itemBounds(QGraphicsItem *item) const;
     void paintItem(QPainter *painter, QGraphicsItem *item);
+    void paintShape(QPainter *painter, const QAbstractGraphicsShapeItem *item);
+    void paintLabel(QPainter *painter, const QGraphicsTextItem *label);
     void paintPiece(QPainter *painter, QGraphicsPixmapItem *piece);
+    // The labels among `items`, as one symbol of their glyphs, in the view's units.
+    std::shared_ptr<const Drawing::Symbol> labelsSymbol(const QList<QGraphicsItem *> &items) const;
+    // The diagram drawn over `target` of a device `size` units large, kept for a file.
+    Drawing drawing(const QSizeF &size, int resolution, const QRectF &target);
     QSvgRenderer *outlinesOf(const QString &file);
 
     QGraphicsScene *scene;

@@ -8,16 +8,17 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QtMath>
+
+#include "drawingrecorder.h"
+#include "pdfdocument.h"
 
 namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("Worksheet", text); }
 
-// The PDF's units: ten to the point, so that text and lines are placed finely.
-constexpr int Resolution = 720;
-constexpr qreal PointsPerInch = 72;
+// The pages' units are points.
+constexpr int PointsPerInch = 72;
 
 // A font of a size in points: in the painter's units, which are points.
 QFont fontOf(qreal pointSize, bool bold = false)
@@ -62,19 +63,48 @@ namespace Worksheet {
 
 namespace {
 
-// The caption on one line of `width`: a long caption's words are shortened, never the number or
-// the side to move.
-QString fittedCaption(int number, const Item &item, const QFontMetricsF &metrics, qreal width)
+// The words of `text`, greedily, on lines of `width`.
+QStringList wrapped(const QStringList &words, const QFontMetricsF &metrics, qreal width)
+{
+    QStringList lines;
+    for (const QString &word : words) {
+        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.last() + u' ' + word) <= width)
+            lines.last() += u' ' + word;
+        else
+            lines << word;
+    }
+    return lines;
+}
+
+// The caption on at most CaptionLines lines of `width`. A caption that needs more keeps as many
+// of its words as fit, then an ellipsis; the number and the side to move are never cut.
+QStringList fittedCaption(int number, const Item &item, const QFontMetricsF &metrics, qreal width)
 {
     const QString whole = captionText(number, item.caption, item.whiteToMove);
-    if (metrics.horizontalAdvance(whole) <= width)
-        return whole;
+    QStringList lines = wrapped(whole.split(u' '), metrics, width);
+    if (lines.size() <= CaptionLines)
+        return lines;
+    const QStringList words = item.caption.simplified().split(u' ');
     const QString ellipsis(u'…');
-    const qreal room = width -
-        metrics.horizontalAdvance(captionText(number, ellipsis, item.whiteToMove)) +
-        metrics.horizontalAdvance(ellipsis);
-    return captionText(number, metrics.elidedText(item.caption.simplified(), Qt::ElideRight, room),
-                       item.whiteToMove);
+    const auto keeping = [&](qsizetype count) {
+        const QString kept = QStringList(words.mid(0, count)).join(u' ') + ellipsis;
+        return wrapped(captionText(number, kept, item.whiteToMove).split(u' '), metrics, width);
+    };
+    // The most words that fit: fewer always fit if more do.
+    qsizetype fits = 0;
+    qsizetype fails = words.size();
+    while (fails - fits > 1) {
+        const qsizetype middle = (fits + fails) / 2;
+        (keeping(middle).size() <= CaptionLines ? fits : fails) = middle;
+    }
+    lines = keeping(fits);
+    // A column too narrow for even the number and the side to move: each line cut short.
+    if (lines.size() > CaptionLines) {
+        lines = lines.mid(0, CaptionLines);
+        for (QString &line : lines)
+            line = metrics.elidedText(line, Qt::ElideRight, width);
+    }
+    return lines;
 }
 
 } // namespace
@@ -112,8 +142,9 @@ QRectF Layout::diagramRect(int index) const
 
 QRectF Layout::captionRect(int index) const
 {
+    // As wide as the diagram's cell, gutters and all.
     const QRectF above = diagramRect(index);
-    return QRectF(above.left(), above.bottom(), above.width(), CaptionHeight);
+    return QRectF(above.left() - across / 2, above.bottom(), above.width() + across, CaptionHeight);
 }
 
 QRectF Layout::titleRect() const
@@ -173,24 +204,65 @@ QString captionText(int number, const QString &caption, bool whiteToMove)
                              : tr("%1. %2 — %3").arg(number).arg(caption.simplified(), mover);
 }
 
+namespace {
+
+// The pages of a worksheet, each drawn as it comes and written at once: a long worksheet costs
+// no more memory than its fullest page.
+class Pages
+{
+public:
+    Pages(QIODevice *device, const QSizeF &size, int count, const QString &title)
+        : pdf(device), size(size), count(count)
+    {
+        pdf.setCreator(QStringLiteral("Morvanta"));
+        pdf.setTitle(title);
+    }
+
+    // A new page with its number at its foot, to draw on.
+    QPainter *start(const Layout &layout)
+    {
+        if (!finishPage())
+            return nullptr;
+        recorder = std::make_unique<DrawingRecorder>(size, PointsPerInch);
+        if (!painter.begin(recorder.get()))
+            return nullptr;
+        painter.setRenderHint(QPainter::Antialiasing);
+        ++number;
+        painter.setFont(fontOf(FooterPointSize));
+        painter.drawText(layout.footerRect(), Qt::AlignHCenter | Qt::AlignBottom,
+                         tr("%1 / %2").arg(number).arg(count));
+        return &painter;
+    }
+    int page() const { return number; }
+    bool finish() { return finishPage() && pdf.finish(); }
+
+private:
+    bool finishPage()
+    {
+        if (!recorder)
+            return true;
+        painter.end();
+        const bool added = pdf.addPage(recorder->drawing(), size);
+        recorder.reset();
+        return added;
+    }
+
+    PdfDocument pdf;
+    QSizeF size;
+    int count;
+    int number = 0;
+    std::unique_ptr<DrawingRecorder> recorder;
+    QPainter painter;
+};
+
+} // namespace
+
 bool write(QIODevice *device, const QList<Item> &items, qreal aspect, const Options &options)
 {
     const Layout layout(options, aspect);
 
-    QPdfWriter pdf(device);
-    pdf.setResolution(Resolution);
-    pdf.setCreator(QStringLiteral("Morvanta"));
-    pdf.setTitle(options.title.isEmpty() ? tr("Chess diagrams") : options.title);
-    pdf.setPageSize(QPageSize(options.paper));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    if (!painter.begin(&pdf))
-        return false;
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(Resolution / PointsPerInch, Resolution / PointsPerInch);
-
     const QFont captionFont = fontOf(CaptionPointSize);
-    const QFontMetricsF captionMetrics(captionFont, &pdf);
+    const QFontMetricsF captionMetrics(captionFont);
     QStringList solutions;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QString solution = items.at(i).solution.simplified();
@@ -200,51 +272,49 @@ bool write(QIODevice *device, const QList<Item> &items, qreal aspect, const Opti
         ? placeSolutions(solutions, layout.solutionsArea(), captionMetrics)
         : QList<Placed>();
     const int diagramPages = qMax(1, layout.diagramPages(int(items.size())));
-    const int pages = diagramPages + (placed.isEmpty() ? 0 : placed.last().page + 1);
+    const int count = diagramPages + (placed.isEmpty() ? 0 : placed.last().page + 1);
+    Pages pages(device, layout.pageSize(), count,
+                options.title.isEmpty() ? tr("Chess diagrams") : options.title);
 
-    int page = 0;
-    const auto startPage = [&] {
-        if (page > 0 && !pdf.newPage())
+    QPainter *painter = nullptr;
+    for (qsizetype i = 0; i < items.size() || pages.page() == 0; ++i) {
+        if (i % layout.perPage() == 0 && !(painter = pages.start(layout)))
             return false;
-        ++page;
-        painter.setFont(fontOf(FooterPointSize));
-        painter.drawText(layout.footerRect(), Qt::AlignHCenter | Qt::AlignBottom,
-                         tr("%1 / %2").arg(page).arg(pages));
-        return true;
-    };
-
-    for (qsizetype i = 0; i < items.size() || page == 0; ++i) {
-        if (i % layout.perPage() == 0 && !startPage())
-            return false;
-        if (page == 1 && i == 0 && !options.title.isEmpty()) {
-            painter.setFont(fontOf(TitlePointSize, true));
-            painter.drawText(layout.titleRect(), Qt::AlignHCenter | Qt::AlignTop, options.title);
+        if (pages.page() == 1 && i == 0 && !options.title.isEmpty()) {
+            painter->setFont(fontOf(TitlePointSize, true));
+            painter->drawText(layout.titleRect(), Qt::AlignHCenter | Qt::AlignTop, options.title);
         }
         if (i >= items.size())
             break;
         const Item &item = items.at(i);
-        item.draw(&painter, layout.diagramRect(int(i)));
-        painter.setFont(captionFont);
+        item.draw(painter, layout.diagramRect(int(i)));
+        painter->setFont(captionFont);
         const QRectF caption = layout.captionRect(int(i));
-        painter.drawText(caption, Qt::AlignHCenter | Qt::AlignVCenter,
-                         fittedCaption(int(i) + 1, item, captionMetrics, caption.width()));
+        const QStringList lines = fittedCaption(int(i) + 1, item, captionMetrics, caption.width());
+        // Line by line from the top, under the board.
+        QRectF line(caption.left(), caption.top() + CaptionSpace, caption.width(),
+                    captionMetrics.lineSpacing());
+        for (const QString &text : lines) {
+            painter->drawText(line, Qt::AlignHCenter | Qt::AlignTop, text);
+            line.translate(0, captionMetrics.lineSpacing());
+        }
     }
 
     int solutionsPage = -1;
     for (qsizetype i = 0; i < placed.size(); ++i) {
         if (placed.at(i).page != solutionsPage) {
             solutionsPage = placed.at(i).page;
-            if (!startPage())
+            if (!(painter = pages.start(layout)))
                 return false;
-            painter.setFont(fontOf(TitlePointSize, true));
-            painter.drawText(
+            painter->setFont(fontOf(TitlePointSize, true));
+            painter->drawText(
                 QRectF(Margin, Margin, layout.solutionsArea().width(), SolutionsHeadingHeight),
                 Qt::AlignLeft | Qt::AlignTop, tr("Solutions"));
-            painter.setFont(captionFont);
+            painter->setFont(captionFont);
         }
-        painter.drawText(placed.at(i).rect, Qt::TextWordWrap, solutions.at(i));
+        painter->drawText(placed.at(i).rect, Qt::TextWordWrap, solutions.at(i));
     }
-    return painter.end();
+    return pages.finish();
 }
 
 } // namespace Worksheet

@@ -26,7 +26,10 @@ namespace Worksheet {
 constexpr qreal Margin = 36;
 constexpr qreal TitleHeight = 30;
 constexpr qreal FooterHeight = 20;
-constexpr qreal CaptionHeight = 18;
+// Under each board, room for a caption of two lines, a little below the board.
+constexpr int CaptionLines = 2;
+constexpr qreal CaptionSpace = 3;
+constexpr qreal CaptionHeight = 27;
 constexpr qreal MinimumGutter = 14;
 constexpr qreal TitlePointSize = 16;
 constexpr qreal CaptionPointSize = 10;
@@ -57,7 +60,8 @@ public:
     QSizeF pageSize() const { return page; }
     int perPage() const { return columns * rows; }
     int diagramPages(int diagrams) const;
-    // The diagram of the grid's cell `index` (row by row), and its caption under it.
+    // The diagram of the grid's cell `index` (row by row), and its caption under it, as wide
+    // as the cell.
     QRectF diagramRect(int index) const;
     QRectF captionRect(int index) const;
     QRectF titleRect() const;
