@@ -5,6 +5,8 @@
 // A worksheet's pages: where its diagrams, captions, title and page numbers go, for grids of
 // every shape on both papers.
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QTest>
 
 #include "worksheet.h"
@@ -71,6 +73,9 @@ void TestWorksheet::grid()
     QCOMPARE(title_.height() > 0, !title.isEmpty());
 
     const QRectF first = layout.diagramRect(0);
+    QFont captionFont(QStringLiteral("DejaVu Sans"));
+    captionFont.setPixelSize(qRound(Worksheet::CaptionPointSize));
+    const QFontMetricsF captionMetrics(captionFont);
     // Never stretched, and as large as the grid allows: the gutters are the smallest across or
     // down.
     QVERIFY(near(first.width() / first.height(), aspect));
@@ -83,8 +88,12 @@ void TestWorksheet::grid()
         const QRectF diagram = layout.diagramRect(i);
         const QRectF caption = layout.captionRect(i);
         QCOMPARE(diagram.size(), first.size());
+        // Under the board, as wide as its cell, gutters and all, and high enough for two lines.
         QCOMPARE(caption.top(), diagram.bottom());
-        QCOMPARE(caption.width(), diagram.width());
+        QCOMPARE(caption.width(), diagram.width() + layout.gutterAcross());
+        QCOMPARE(caption.center().x(), diagram.center().x());
+        QVERIFY(caption.height() >=
+                Worksheet::CaptionSpace + Worksheet::CaptionLines * captionMetrics.lineSpacing());
         const QRectF cell = diagram.united(caption);
         QVERIFY(content.contains(cell));
         QVERIFY(cell.top() >= title_.bottom());
