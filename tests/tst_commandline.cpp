@@ -160,6 +160,8 @@ private slots:
     void lastMoveTinted();
     void worksheetGrid_data();
     void worksheetGrid();
+    void captionsKeepTheirWords();
+    void worksheetGrowsLittle();
     void gameCutShort();
     void errorsWriteNothing_data();
     void errorsWriteNothing();
@@ -540,6 +542,82 @@ void TestCommandLine::worksheetGrid()
     }
     QVERIFY(numbers.value(perRow + 1).y() > numbers.value(1).y());
     QCOMPARE(numbers.value(perRow + 1).x(), numbers.value(1).x());
+}
+
+// A caption wraps onto a second line of its cell before a word is cut; only one that needs more
+// than two lines is cut, at a word, and never its number or the side to move.
+void TestCommandLine::captionsKeepTheirWords()
+{
+    if (tool("pdftotext").isEmpty())
+        QSKIP("poppler's tools are not installed (make test-deps installs them).");
+    const QString task = QStringLiteral("Black to play and win.");
+    const QString longest =
+        QStringLiteral("Black to play and win: the knight forks king and queen from e3");
+    const QString tooLong = QStringLiteral(
+        "A caption that goes on and on about the position, far longer than two lines under a "
+        "board can hold, so that its end is cut at a word and marked so");
+    QTemporaryDir dir;
+    QByteArray lines;
+    for (const QString &caption : {task, longest, tooLong, task, task, task}) {
+        lines += "2r3k1/pp3ppp/8/8/8/8/PP3PPP/3R2K1 b - - c0 \"" + caption.toUtf8() + "\";\n";
+    }
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("tasks.epd")), lines));
+    QCOMPARE(runProgram({QStringLiteral("--worksheet"), QStringLiteral("tasks.pdf"),
+                         QStringLiteral("--title"), QStringLiteral("Tactics"),
+                         QStringLiteral("tasks.epd")},
+                        dir.path())
+                 .status,
+             0);
+    const QString text = runTool("pdftotext",
+                                 {QStringLiteral("-raw"), dir.filePath(QStringLiteral("tasks.pdf")),
+                                  QStringLiteral("-")})
+                             .simplified();
+    QVERIFY2(text.contains(QStringLiteral("1. Black to play and win. — Black to move")),
+             qPrintable(text));
+    // Every word of the longest caption that two lines hold, in its order.
+    qsizetype from = text.indexOf(QStringLiteral("2. "));
+    for (const QString &word : longest.split(u' ')) {
+        const qsizetype at = text.indexOf(word, from);
+        QVERIFY2(at >= 0, qPrintable(word + QStringLiteral(" is missing from: ") + text));
+        from = at + word.size();
+    }
+    QVERIFY(text.indexOf(QStringLiteral("— Black to move"), from) >= 0);
+    // The one that needs three lines: cut after a whole word, then the side to move.
+    static const QRegularExpression cut(
+        QStringLiteral("3\\. A caption that goes on ([\\w ,]+)… — Black to move"));
+    const QRegularExpressionMatch match = cut.match(text);
+    QVERIFY2(match.hasMatch(), qPrintable(text));
+    QVERIFY(tooLong.contains(match.captured(1) + u' '));
+    QVERIFY(!text.contains(QStringLiteral("marked so")));
+}
+
+// Each further diagram of a worksheet adds its squares and the places of its pieces: its
+// pieces' outlines and its labels are written once for the whole worksheet.
+void TestCommandLine::worksheetGrowsLittle()
+{
+    QTemporaryDir dir;
+    const QByteArray six = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n"
+                           "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\n"
+                           "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4\n"
+                           "8/8/8/4k3/8/8/4P3/4K3 w - - 0 1\n"
+                           "r3k2r/pppq1ppp/2npbn2/2b1p3/2B1P3/2NPBN2/PPPQ1PPP/R3K2R b KQkq - 0 1\n"
+                           "2r3k1/pp3ppp/8/8/8/8/PP3PPP/3R2K1 b - - 0 1\n";
+    constexpr int Repeats = 11;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("six.fen")), six));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("many.fen")), six.repeated(Repeats)));
+    for (const char *name : {"six", "many"}) {
+        QCOMPARE(runProgram({QStringLiteral("--worksheet"),
+                             QString::fromLatin1(name) + QStringLiteral(".pdf"),
+                             QString::fromLatin1(name) + QStringLiteral(".fen")},
+                            dir.path())
+                     .status,
+                 0);
+    }
+    const qint64 once = QFileInfo(dir.filePath(QStringLiteral("six.pdf"))).size();
+    const qint64 many = QFileInfo(dir.filePath(QStringLiteral("many.pdf"))).size();
+    constexpr qint64 MostPerDiagram = 1500;
+    const qint64 perDiagram = (many - once) / (6 * (Repeats - 1));
+    QVERIFY2(perDiagram <= MostPerDiagram, qPrintable(QString::number(perDiagram)));
 }
 
 // A game whose text ends inside a comment or a variation is drawn as far as it goes, and the
