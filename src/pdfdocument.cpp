@@ -181,7 +181,7 @@ public:
 
     QByteArray content(const Drawing &drawing, int decimals, bool *usesResources,
                        bool inlined = false);
-    QByteArray formOf(const Drawing::Symbol &symbol);
+    QByteArray formOf(const std::shared_ptr<const Drawing::Symbol> &symbol);
     QByteArray stateFor(qreal fillAlpha, qreal strokeAlpha);
     qsizetype fontFor(const QRawFont &font, quint32 glyph);
     void writeFont(const Font &font);
@@ -196,7 +196,10 @@ public:
     QString title;
     QString creator;
 
+    // The name of each symbol's form, by the symbol, which is kept so that no other takes its
+    // place while the document is written.
     QHash<const Drawing::Symbol *, QByteArray> forms;
+    QList<std::shared_ptr<const Drawing::Symbol>> keptSymbols;
     QByteArray formEntries;
     QHash<QByteArray, QByteArray> states;
     QByteArray stateEntries;
@@ -244,8 +247,9 @@ QByteArray PdfDocument::Private::stateFor(qreal fillAlpha, qreal strokeAlpha)
     return *found;
 }
 
-QByteArray PdfDocument::Private::formOf(const Drawing::Symbol &symbol)
+QByteArray PdfDocument::Private::formOf(const std::shared_ptr<const Drawing::Symbol> &kept)
 {
+    const Drawing::Symbol &symbol = *kept;
     auto found = forms.constFind(&symbol);
     if (found != forms.cend())
         return *found;
@@ -264,6 +268,7 @@ QByteArray PdfDocument::Private::formOf(const Drawing::Symbol &symbol)
     writeStream(number, dictionary, data);
     const QByteArray name = "/S" + QByteArray::number(forms.size());
     formEntries += name + ' ' + QByteArray::number(number) + " 0 R ";
+    keptSymbols << kept;
     return *forms.insert(&symbol, name);
 }
 
@@ -359,7 +364,7 @@ QByteArray PdfDocument::Private::content(const Drawing &drawing, int decimals, b
                     content(drawn, decimalsFor(drawn.bounds()), usesResources, true) + "Q\n";
                 continue;
             }
-            const QByteArray form = formOf(*placement->symbol);
+            const QByteArray form = formOf(placement->symbol);
             *usesResources = true;
             out += "q " + transformText(placement->transform) + ' ' + form + " Do Q\n";
         } else if (const auto *text = std::get_if<Drawing::Text>(&element)) {
