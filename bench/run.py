@@ -22,7 +22,9 @@
 - games: a game of 300 moves pasted, perft 5 from the starting position, the first game of a
   100 MB PGN file, Copy Position as PGN with fifty marks;
 - the command line as whole processes: --export of one SVG against --version, and a worksheet
-  of 120 positions with marks, its time, peak memory and PDF size per diagram;
+  of 120 positions with marks, its time, peak memory and PDF size per diagram; and worksheets of
+  six positions repeated, two a page, at 120, 960 and 4000 diagrams: the CPU time of a diagram
+  past the program's start, the peak memory and the size;
 - the instruction counts of the start-ups to the first frame at ratios 1 and 2, and of a
   scripted session, under callgrind.
 
@@ -31,7 +33,9 @@ when the targets were set; every edit, done and repainted, fits in one frame at 
 move while a piece is carried costs at most a quarter of a repaint of the whole view; each
 export well under a tenth of a second, and Copy Picture within a frame; a game pasted within
 5 ms, the first game of a large file within 0.2 s; --export within 0.3 s, and the worksheet
-within 2 s and 200 MB. The
+within 2 s and 200 MB; a worksheet's diagram within 10 ms of CPU at any number of them, at 4000
+no more than 1.2 times its cost at 120, within 200 MB, and the 120 of them ten times as fast as
+LaTeX and within 300,000 bytes. The
 wall-clock start-up ratio is shown without a target: on a shared machine it varies too much.
 """
 
@@ -50,6 +54,9 @@ TARGETS = {"screenshotExport": 20.0}
 # The start-up's instructions to the first frame against a bare window's, at ratios 1 and 2, when
 # these targets were set: they must not grow.
 INSTRUCTION_RATIOS = {1: 1.38, 2: 1.63}
+# Copy Picture's time, in ms, when the SVG it puts on the clipboard was ten times larger: it must
+# not grow.
+COPY_PICTURE_MS = 14.9
 # One frame at 60 Hz, in ms: an edit is done and repainted within it.
 FRAME_MS = 1000 / 60
 
@@ -152,7 +159,53 @@ def command_line(build, runs=11):
         sheet_memory = max(m for _, m in sheets)
         sheet_size = os.path.getsize(os.path.join(folder, "sheet.pdf"))
     return {"version": version, "export": export, "worksheet": sheet_time,
-            "worksheetMemory": sheet_memory, "worksheetBytesPerDiagram": sheet_size / 120}
+            "worksheetMemory": sheet_memory, "worksheetBytesPerDiagram": sheet_size / 120,
+            "book": book(binary)}
+
+
+# Six positions, from the start to an ending, each with its own pieces.
+BOOK_POSITIONS = [
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1",
+    "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4",
+    "8/8/8/4k3/8/8/4P3/4K3 w - - 0 1",
+    "r3k2r/pppq1ppp/2npbn2/2b1p3/2B1P3/2NPBN2/PPPQ1PPP/R3K2R b KQkq - 0 1",
+    "2r3k1/pp3ppp/8/8/8/8/PP3PPP/3R2K1 b - - 0 1",
+]
+BOOK_SIZES = (120, 960, 4000)
+
+
+def cpu_run(arguments, folder):
+    """The CPU time of one whole run of the program, user and system, in ms, and its peak memory,
+    in MB."""
+    process = subprocess.Popen(arguments, cwd=folder, env=env(), stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(process.pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise SystemExit(f"{' '.join(arguments)} failed: {process.stderr.read().decode()[-2000:]}")
+    return (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss / 1024
+
+
+def book(binary):
+    """Worksheets of the six positions repeated, two diagrams a page, at 120, 960 and 4000
+    diagrams: the CPU time of each diagram past the program's start (a worksheet of one
+    diagram), the peak memory and the size."""
+    result = {}
+    with tempfile.TemporaryDirectory() as folder:
+        def sheet(count, runs):
+            name = f"book{count}"
+            with open(os.path.join(folder, name + ".fen"), "w") as f:
+                f.write("\n".join(BOOK_POSITIONS[i % len(BOOK_POSITIONS)] for i in range(count)) + "\n")
+            measured = [cpu_run([binary, "--worksheet", name + ".pdf", "--columns", "1", "--rows", "2",
+                                 name + ".fen"], folder) for _ in range(runs)]
+            return (statistics.median(t for t, _ in measured), max(m for _, m in measured),
+                    os.path.getsize(os.path.join(folder, name + ".pdf")))
+        start, _, _ = sheet(1, 5)
+        for count in BOOK_SIZES:
+            cpu, memory, size = sheet(count, 3 if count < 4000 else 1)
+            result[count] = {"cpu": cpu, "perDiagram": (cpu - start) / (count - 1), "memory": memory,
+                             "bytes": size}
+    return result
 
 
 def instructions(binary, scale=1):
@@ -230,7 +283,9 @@ def main():
          in_a_frame("arrowAddedAndDeleted")),
         ("one screenshot export to PNG", f"{board['screenshotExport']:.2f} ms",
          target(board["screenshotExport"], "screenshotExport", " ms")),
-        ("Copy Picture of a full board", f"{board['copyPictureOfFullBoard']:.2f} ms", ""),
+        ("Copy Picture of a full board", f"{board['copyPictureOfFullBoard']:.2f} ms",
+         f"<= {COPY_PICTURE_MS} ms, its time when its SVG was ten times larger: "
+         f"{met(board['copyPictureOfFullBoard'] <= COPY_PICTURE_MS)}"),
         ("Paste Position of a full board (32 pieces)", f"{board['pastePositionOfFullBoard']:.3f} ms",
          in_a_frame("pastePositionOfFullBoard")),
         ("Flip Board of a full board (32 pieces, 420 arrows)", f"{board['flipBoardOfFullBoard']:.3f} ms",
@@ -278,6 +333,24 @@ def main():
         ("its peak memory", f"{cli['worksheetMemory']:.0f} MB", f"< 200 MB: {met(cli['worksheetMemory'] < 200)}"),
         ("its PDF's size per diagram", f"{cli['worksheetBytesPerDiagram']:,.0f} bytes", ""),
     ]
+    # Worksheets at the scale of a book: the cost of a diagram steady at any number of them.
+    shelf = cli["book"]
+    first = shelf[BOOK_SIZES[0]]
+    for count in BOOK_SIZES:
+        sheet = shelf[count]
+        ratio = sheet["perDiagram"] / first["perDiagram"]
+        rows.append((f"a worksheet of {count} diagrams, two a page: CPU per diagram past start-up",
+                     f"{sheet['perDiagram']:.2f} ms ({sheet['cpu'] / 1000:.2f} s in all)",
+                     f"<= 10 ms and <= 1.2 x that at {BOOK_SIZES[0]} ({ratio:.2f}): "
+                     f"{met(sheet['perDiagram'] <= 10 and ratio <= 1.2)}"))
+        rows.append((f"its peak memory and size", f"{sheet['memory']:.0f} MB, {sheet['bytes']:,} bytes",
+                     f"< 200 MB: {met(sheet['memory'] < 200)}"))
+    rows.append((f"the {BOOK_SIZES[0]}-diagram worksheet against LaTeX's chessboard (18.3 s, 86,079 bytes)",
+                 f"{18300 / first['cpu']:.0f} x as fast, {first['bytes']:,} bytes",
+                 f">= 10 x, <= 300,000 bytes: {met(18300 / first['cpu'] >= 10 and first['bytes'] <= 300000)}"))
+    rows.append(("bytes each further diagram adds, 960 against 120",
+                 f"{(shelf[960]['bytes'] - first['bytes']) / 840:,.0f} bytes",
+                 f"<= 1,500: {met((shelf[960]['bytes'] - first['bytes']) / 840 <= 1500)}"))
     # Reading PGN, valid or damaged, costs time in proportion to the text: the time per MB at 16 MB
     # within 1.5 times that at 1 MB.
     for kind, label in enumerate(TEXT_KINDS):
