@@ -9,6 +9,8 @@
 #include <QRawFont>
 #include <QtMath>
 
+#include <optional>
+
 #include "drawing.h"
 
 namespace {
@@ -172,6 +174,8 @@ struct Font
 class PdfDocument::Private
 {
 public:
+    class ContentStream;
+
     explicit Private(QIODevice *device) : device(device) { }
 
     int newObject() { return nextObject++; }
@@ -293,123 +297,166 @@ qsizetype PdfDocument::Private::fontFor(const QRawFont &font, quint32 glyph)
     return indexes.last();
 }
 
+// A content stream of a page or a form: what each element draws, with the graphics state set only
+// where it changes. A form inherits the state it is drawn in, so colours and lines are unknown at
+// first; but every form is drawn opaque, as a page starts.
+class PdfDocument::Private::ContentStream
+{
+public:
+    ContentStream(PdfDocument::Private &document, int decimals, bool inlined)
+        : document(document), decimals(decimals), inlined(inlined)
+    { }
+
+    void draw(const Drawing &drawing);
+    QByteArray out;
+    bool usesResources = false;
+
+private:
+    void shape(const Drawing::Shape &shape);
+    void placement(const Drawing::Placement &placement);
+    void text(const Drawing::Text &text);
+    void setAlphas(qreal fill, qreal stroke);
+    void setColour(const QColor &colour, std::optional<QRgb> *current, const char *operation);
+    void setLine(const QPen &pen);
+
+    PdfDocument::Private &document;
+    int decimals;
+    bool inlined;
+    std::optional<QRgb> fill;
+    std::optional<QRgb> stroke;
+    std::pair<qreal, qreal> alphas {1, 1};
+    QByteArray line;
+};
+
+void PdfDocument::Private::ContentStream::draw(const Drawing &drawing)
+{
+    for (const Drawing::Element &element : drawing.elements) {
+        if (const auto *drawn = std::get_if<Drawing::Shape>(&element))
+            shape(*drawn);
+        else if (const auto *placed = std::get_if<Drawing::Placement>(&element))
+            placement(*placed);
+        else if (const auto *shown = std::get_if<Drawing::Text>(&element))
+            text(*shown);
+    }
+}
+
+void PdfDocument::Private::ContentStream::setAlphas(qreal fillAlpha, qreal strokeAlpha)
+{
+    if (alphas == std::pair {fillAlpha, strokeAlpha})
+        return;
+    alphas = {fillAlpha, strokeAlpha};
+    out += document.stateFor(fillAlpha, strokeAlpha) + " gs\n";
+    usesResources = true;
+}
+
+void PdfDocument::Private::ContentStream::setColour(const QColor &colour,
+                                                    std::optional<QRgb> *current,
+                                                    const char *operation)
+{
+    if (*current == colour.rgb())
+        return;
+    *current = colour.rgb();
+    out += numberText(colour.redF(), 3) + ' ' + numberText(colour.greenF(), 3) + ' ' +
+        numberText(colour.blueF(), 3) + ' ' + operation + '\n';
+}
+
+void PdfDocument::Private::ContentStream::setLine(const QPen &pen)
+{
+    const int cap = pen.capStyle() == Qt::RoundCap ? 1 : pen.capStyle() == Qt::SquareCap ? 2 : 0;
+    const int join = pen.joinStyle() == Qt::RoundJoin ? 1
+        : pen.joinStyle() == Qt::BevelJoin            ? 2
+                                                      : 0;
+    const QByteArray wanted = numberText(pen.widthF(), 3) + " w " + QByteArray::number(cap) +
+        " J " + QByteArray::number(join) + " j " + numberText(MiterLimitScale * pen.miterLimit()) +
+        " M\n";
+    if (wanted != line)
+        out += wanted;
+    line = wanted;
+}
+
+void PdfDocument::Private::ContentStream::shape(const Drawing::Shape &shape)
+{
+    const bool fills = shape.fill.alpha() > 0;
+    const bool strokes = shape.stroke.style() != Qt::NoPen;
+    setAlphas(fills ? shape.fill.alphaF() : 1, strokes ? shape.stroke.color().alphaF() : 1);
+    if (fills)
+        setColour(shape.fill, &fill, "rg");
+    if (strokes) {
+        setColour(shape.stroke.color(), &stroke, "RG");
+        setLine(shape.stroke);
+    }
+    appendPath(out, shape.path, decimals);
+    const bool evenOdd = shape.path.fillRule() == Qt::OddEvenFill;
+    out += fills && strokes ? (evenOdd ? "B*\n" : "B\n")
+        : fills             ? (evenOdd ? "f*\n" : "f\n")
+                            : "S\n";
+}
+
+void PdfDocument::Private::ContentStream::placement(const Drawing::Placement &placement)
+{
+    setAlphas(1, 1);
+    if (inlined) {
+        // Drawn here, in a state of its own.
+        const Drawing &drawn = placement.symbol->drawing;
+        ContentStream inner(document, decimalsFor(drawn.bounds()), true);
+        inner.draw(drawn);
+        usesResources = usesResources || inner.usesResources;
+        out += "q " + transformText(placement.transform) + '\n' + inner.out + "Q\n";
+        return;
+    }
+    const QByteArray form = document.formOf(placement.symbol);
+    usesResources = true;
+    out += "q " + transformText(placement.transform) + ' ' + form + " Do Q\n";
+}
+
+void PdfDocument::Private::ContentStream::text(const Drawing::Text &text)
+{
+    setAlphas(text.colour.alphaF(), 1);
+    setColour(text.colour, &fill, "rg");
+    out += "BT\n";
+    usesResources = true;
+    const qreal size = text.font.pixelSize();
+    qsizetype current = -1;
+    qreal expected = 0; // where the next glyph goes unless moved
+    for (qsizetype i = 0; i < text.glyphs.size(); ++i) {
+        const quint32 glyph = text.glyphs.at(i);
+        const qsizetype index = document.fontFor(text.font, glyph);
+        Font &font = document.fonts[index];
+        int code = font.codes.value(glyph, -1);
+        if (code < 0) {
+            code = int(font.glyphs.size());
+            font.codes.insert(glyph, code);
+            font.glyphs << glyph;
+            font.characters << text.characters.value(i);
+        }
+        const QPointF at = text.positions.at(i);
+        const qreal apart = at.x() - expected;
+        if (index != current || qAbs(apart) > size) {
+            // The text set anew where the font changes or it moves on by more than kerning.
+            if (current >= 0)
+                out += "] TJ\n";
+            out += font.name + ' ' + numberText(size, 3) + " Tf " +
+                transformText(QTransform(1, 0, 0, -1, at.x(), at.y()) * text.transform).chopped(2) +
+                "Tm [";
+            current = index;
+        } else if (qAbs(apart) * GlyphUnits / size >= 0.05) {
+            out += numberText(-apart * GlyphUnits / size, 1) + ' ';
+        }
+        out += '<' + QByteArray::number(code, 16).rightJustified(2, '0') + '>';
+        const qreal advance =
+            font.face.advancesForGlyphIndexes({glyph}, QRawFont::UseDesignMetrics).value(0).x();
+        expected = at.x() + advance * size / GlyphUnits;
+    }
+    out += "] TJ\nET\n";
+}
+
 QByteArray PdfDocument::Private::content(const Drawing &drawing, int decimals, bool *usesResources,
                                          bool inlined)
 {
-    // What the graphics state holds, so that each is set only where it changes. A form inherits
-    // the state it is drawn in, so colours and lines are unknown at first; but every form is
-    // drawn opaque, as a page starts.
-    QRgb fill = 0;
-    QRgb stroke = 0;
-    bool fillKnown = false;
-    bool strokeKnown = false;
-    std::pair<qreal, qreal> alphas {1, 1};
-    QByteArray line;
-
-    QByteArray out;
-    const auto setFill = [&](const QColor &colour) {
-        if (fillKnown && fill == colour.rgb())
-            return;
-        fill = colour.rgb();
-        fillKnown = true;
-        out += numberText(colour.redF(), 3) + ' ' + numberText(colour.greenF(), 3) + ' ' +
-            numberText(colour.blueF(), 3) + " rg\n";
-    };
-    const auto setState = [&](qreal fillAlpha, qreal strokeAlpha) {
-        if (alphas == std::pair {fillAlpha, strokeAlpha})
-            return;
-        alphas = {fillAlpha, strokeAlpha};
-        out += stateFor(fillAlpha, strokeAlpha) + " gs\n";
-        *usesResources = true;
-    };
-    for (const Drawing::Element &element : drawing.elements) {
-        if (const auto *shape = std::get_if<Drawing::Shape>(&element)) {
-            const bool fills = shape->fill.alpha() > 0;
-            const bool strokes = shape->stroke.style() != Qt::NoPen;
-            const QPen &pen = shape->stroke;
-            setState(fills ? shape->fill.alphaF() : 1, strokes ? pen.color().alphaF() : 1);
-            if (fills)
-                setFill(shape->fill);
-            if (strokes) {
-                if (!strokeKnown || stroke != pen.color().rgb()) {
-                    stroke = pen.color().rgb();
-                    strokeKnown = true;
-                    out += numberText(pen.color().redF(), 3) + ' ' +
-                        numberText(pen.color().greenF(), 3) + ' ' +
-                        numberText(pen.color().blueF(), 3) + " RG\n";
-                }
-                const int cap = pen.capStyle() == Qt::RoundCap ? 1
-                    : pen.capStyle() == Qt::SquareCap          ? 2
-                                                               : 0;
-                const int join = pen.joinStyle() == Qt::RoundJoin ? 1
-                    : pen.joinStyle() == Qt::BevelJoin            ? 2
-                                                                  : 0;
-                const QByteArray wanted = numberText(pen.widthF(), 3) + " w " +
-                    QByteArray::number(cap) + " J " + QByteArray::number(join) + " j " +
-                    numberText(MiterLimitScale * pen.miterLimit()) + " M\n";
-                if (wanted != line)
-                    out += wanted;
-                line = wanted;
-            }
-            appendPath(out, shape->path, decimals);
-            const bool evenOdd = shape->path.fillRule() == Qt::OddEvenFill;
-            out += fills && strokes ? (evenOdd ? "B*\n" : "B\n")
-                : fills             ? (evenOdd ? "f*\n" : "f\n")
-                                    : "S\n";
-        } else if (const auto *placement = std::get_if<Drawing::Placement>(&element)) {
-            setState(1, 1);
-            if (inlined) {
-                const Drawing &drawn = placement->symbol->drawing;
-                out += "q " + transformText(placement->transform) + '\n' +
-                    content(drawn, decimalsFor(drawn.bounds()), usesResources, true) + "Q\n";
-                continue;
-            }
-            const QByteArray form = formOf(placement->symbol);
-            *usesResources = true;
-            out += "q " + transformText(placement->transform) + ' ' + form + " Do Q\n";
-        } else if (const auto *text = std::get_if<Drawing::Text>(&element)) {
-            setState(text->colour.alphaF(), 1);
-            setFill(text->colour);
-            out += "BT\n";
-            *usesResources = true;
-            const qreal size = text->font.pixelSize();
-            qsizetype current = -1;
-            qreal expected = 0; // where the next glyph goes unless moved
-            for (qsizetype i = 0; i < text->glyphs.size(); ++i) {
-                const quint32 glyph = text->glyphs.at(i);
-                const qsizetype index = fontFor(text->font, glyph);
-                Font &font = fonts[index];
-                int code = font.codes.value(glyph, -1);
-                if (code < 0) {
-                    code = int(font.glyphs.size());
-                    font.codes.insert(glyph, code);
-                    font.glyphs << glyph;
-                    font.characters << text->characters.value(i);
-                }
-                const QPointF at = text->positions.at(i);
-                if (index != current || qAbs(at.x() - expected) * GlyphUnits > size * 2) {
-                    // A glyph starts anew where the font changes or the text moves on.
-                    if (current >= 0)
-                        out += "] TJ\n";
-                    out += font.name + ' ' + numberText(size, 3) + " Tf " +
-                        transformText(QTransform(1, 0, 0, -1, at.x(), at.y()) * text->transform)
-                            .chopped(2) +
-                        "Tm [";
-                    current = index;
-                } else if (const qreal apart = at.x() - expected; apart != 0) {
-                    out += numberText(-apart * GlyphUnits / size, 1) + ' ';
-                }
-                out += '<' + QByteArray::number(code, 16).rightJustified(2, '0') + '>';
-                expected = at.x() +
-                    font.face.advancesForGlyphIndexes({glyph}, QRawFont::UseDesignMetrics)
-                            .value(0)
-                            .x() *
-                        size / GlyphUnits;
-            }
-            out += "] TJ\nET\n";
-        }
-    }
-    return out;
+    ContentStream stream(*this, decimals, inlined);
+    stream.draw(drawing);
+    *usesResources = stream.usesResources;
+    return stream.out;
 }
 
 void PdfDocument::Private::writeFont(const Font &font)
