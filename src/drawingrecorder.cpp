@@ -4,9 +4,12 @@
 
 #include "drawingrecorder.h"
 
+#include <QGlyphRun>
+#include <QHash>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPathStroker>
+#include <QTextLayout>
 #include <QtMath>
 
 #include <climits>
@@ -58,6 +61,7 @@ public:
 
 private:
     void record(const QPainterPath &path, bool filled);
+    bool recordLaidOut(const QPointF &origin, const QTextItem &item, const QColor &colour);
     void add(const Drawing::Shape &shape) { device->recorded.add(shape); }
     void add(const Drawing::Text &text) { device->recorded.elements << text; }
 
@@ -112,6 +116,48 @@ void RecordingEngine::record(const QPainterPath &path, bool filled)
         add(shape);
 }
 
+bool RecordingEngine::recordLaidOut(const QPointF &origin, const QTextItem &item,
+                                    const QColor &colour)
+{
+    // As Qt lays the text out, in the fonts it falls back on for characters the font lacks, run
+    // by run, so long as each glyph stands for one character of the text.
+    const QString text = item.text();
+    QTextLayout layout(text, item.font());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return false;
+    QList<Drawing::Text> runs;
+    const QList<QGlyphRun> laidOut = line.glyphRuns();
+    for (const QGlyphRun &glyphRun : laidOut) {
+        const QRawFont font = glyphRun.rawFont();
+        QHash<quint32, QString> characters;
+        for (qsizetype i = 0; i < text.size();) {
+            const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const QString character = text.mid(i, length);
+            const QList<quint32> glyphs = font.glyphIndexesForString(character);
+            if (glyphs.size() == 1 && glyphs.first() != 0)
+                characters.insert(glyphs.first(), character);
+            i += length;
+        }
+        Drawing::Text run {font,   glyphRun.glyphIndexes(),       {}, {},
+                           colour, painter()->combinedTransform()};
+        for (const quint32 glyph : std::as_const(run.glyphs)) {
+            if (!characters.contains(glyph))
+                return false;
+            run.characters << characters.value(glyph);
+        }
+        const QList<QPointF> positions = glyphRun.positions();
+        for (const QPointF &at : positions)
+            run.positions << origin + at - QPointF(0, line.ascent());
+        runs << run;
+    }
+    for (const Drawing::Text &run : std::as_const(runs))
+        add(run);
+    return !runs.isEmpty();
+}
+
 void RecordingEngine::drawTextItem(const QPointF &origin, const QTextItem &item)
 {
     // One glyph for each character, advancing by the font's own widths, so that each glyph
@@ -131,8 +177,11 @@ void RecordingEngine::drawTextItem(const QPointF &origin, const QTextItem &item)
         run.characters << character;
         i += length;
     }
+    if (!shown && recordLaidOut(origin, item, run.colour))
+        return;
     if (!shown) {
-        // A character the font lacks: the outlines of the text, as Qt draws it.
+        // Glyphs that stand for no one character each: the outlines of the text, as Qt draws
+        // it.
         QPainterPath outlines;
         outlines.addText(origin, item.font(), text);
         const Drawing::Shape shape {p->combinedTransform().map(outlines), run.colour,
