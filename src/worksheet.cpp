@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <algorithm>
+
 #include "drawingrecorder.h"
 #include "pdfdocument.h"
 
@@ -63,7 +65,7 @@ namespace Worksheet {
 
 namespace {
 
-// The words of `text`, greedily, on lines of `width`.
+// `words`, greedily, on lines of `width`; a word wider than a line on a line of its own.
 QStringList wrapped(const QStringList &words, const QFontMetricsF &metrics, qreal width)
 {
     QStringList lines;
@@ -76,13 +78,21 @@ QStringList wrapped(const QStringList &words, const QFontMetricsF &metrics, qrea
     return lines;
 }
 
+// Whether `lines` fit under a board: few enough, none wider than the cell.
+bool fitsUnder(const QStringList &lines, const QFontMetricsF &metrics, qreal width)
+{
+    return lines.size() <= CaptionLines &&
+        std::all_of(lines.cbegin(), lines.cend(),
+                    [&](const QString &line) { return metrics.horizontalAdvance(line) <= width; });
+}
+
 // The caption on at most CaptionLines lines of `width`. A caption that needs more keeps as many
 // of its words as fit, then an ellipsis; the number and the side to move are never cut.
 QStringList fittedCaption(int number, const Item &item, const QFontMetricsF &metrics, qreal width)
 {
     const QString whole = captionText(number, item.caption, item.whiteToMove);
     QStringList lines = wrapped(whole.split(u' '), metrics, width);
-    if (lines.size() <= CaptionLines)
+    if (fitsUnder(lines, metrics, width))
         return lines;
     const QStringList words = item.caption.simplified().split(u' ');
     const QString ellipsis(u'…');
@@ -90,16 +100,19 @@ QStringList fittedCaption(int number, const Item &item, const QFontMetricsF &met
         const QString kept = QStringList(words.mid(0, count)).join(u' ') + ellipsis;
         return wrapped(captionText(number, kept, item.whiteToMove).split(u' '), metrics, width);
     };
-    // The most words that fit: fewer always fit if more do.
+    // The most words that fit, found by halving: fewer words fit wherever more do.
     qsizetype fits = 0;
     qsizetype fails = words.size();
     while (fails - fits > 1) {
         const qsizetype middle = (fits + fails) / 2;
-        (keeping(middle).size() <= CaptionLines ? fits : fails) = middle;
+        if (fitsUnder(keeping(middle), metrics, width))
+            fits = middle;
+        else
+            fails = middle;
     }
     lines = keeping(fits);
-    // A column too narrow for even the number and the side to move: each line cut short.
-    if (lines.size() > CaptionLines) {
+    // A cell too narrow for even the number and the side to move: each line cut short.
+    if (!fitsUnder(lines, metrics, width)) {
         lines = lines.mid(0, CaptionLines);
         for (QString &line : lines)
             line = metrics.elidedText(line, Qt::ElideRight, width);
