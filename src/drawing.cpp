@@ -39,6 +39,12 @@ QRectF Drawing::bounds() const
     return covered;
 }
 
+int Drawing::decimalsOf(const QRectF &bounds)
+{
+    constexpr qreal FineSymbolSize = 5;
+    return qMax(bounds.width(), bounds.height()) >= FineSymbolSize ? 1 : 2;
+}
+
 void Drawing::add(const Shape &shape)
 {
     if (!elements.isEmpty() && shape.fill.alpha() == 0) {

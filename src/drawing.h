@@ -64,6 +64,11 @@ public:
     void add(const Shape &shape);
 
     bool isEmpty() const { return elements.isEmpty(); }
+
+    // The places to which a file keeps the coordinates of a symbol of `bounds`: one, a tenth of
+    // a unit, a five-hundredth of a board's square and 0.02 mm in print, finer than a printer's
+    // dot; two for a symbol under five units.
+    static int decimalsOf(const QRectF &bounds);
     // What the drawing covers, strokes included.
     QRectF bounds() const;
 };

@@ -35,17 +35,8 @@ constexpr int FactorDecimals = 4;
 constexpr int GlyphDecimals = 1;
 // Qt measures a miter's reach from the joint in widths, PDF the whole miter.
 constexpr qreal MiterLimitScale = 2;
-// The places of a page's coordinates, in points, and the size from which a symbol's are kept to
-// one place only: a tenth of a unit, a five-hundredth of a board's square or 0.02 mm in
-// print, is finer than a printer's dot.
+// The places of a page's coordinates, in points.
 constexpr int PageDecimals = 2;
-constexpr qreal FineSymbolSize = 5;
-// Places fine enough for a symbol's size: a piece's or a label's outlines to a tenth of a unit,
-// anything smaller finer.
-int decimalsFor(const QRectF &box)
-{
-    return qMax(box.width(), box.height()) >= FineSymbolSize ? 1 : 2;
-}
 
 // zlib's stream without the length that qCompress() puts before it.
 constexpr int CompressedLengthBytes = 4;
@@ -261,7 +252,7 @@ QByteArray PdfDocument::Private::formOf(const std::shared_ptr<const Drawing::Sym
     bool usesResources = false;
     // What a form places is drawn in it, so that a form of many small ones, as the labels are
     // of their glyphs, is one stream of the document.
-    const QByteArray data = content(symbol.drawing, decimalsFor(box), &usesResources, true);
+    const QByteArray data = content(symbol.drawing, Drawing::decimalsOf(box), &usesResources, true);
     // Its box in whole units around what it draws.
     QByteArray dictionary = "/Subtype/Form/BBox[" + numberText(qFloor(box.left())) + ' ' +
         numberText(qFloor(box.top())) + ' ' + numberText(qCeil(box.right())) + ' ' +
@@ -398,7 +389,7 @@ void PdfDocument::Private::ContentStream::placement(const Drawing::Placement &pl
     if (inlined) {
         // Drawn here, in a state of its own.
         const Drawing &drawn = placement.symbol->drawing;
-        ContentStream inner(document, decimalsFor(drawn.bounds()), true);
+        ContentStream inner(document, Drawing::decimalsOf(drawn.bounds()), true);
         inner.draw(drawn);
         usesResources = usesResources || inner.usesResources;
         out += "q " + transformText(placement.transform) + '\n' + inner.out + "Q\n";

@@ -38,11 +38,9 @@ public:
     // For a symbol's drawing; `shapes` whether it has shapes of its own.
     static Numbers forSymbol(const QRectF &bounds, bool shapes)
     {
-        constexpr qreal FineSymbolSize = 5;
         if (!shapes)
             return Numbers(Hundredths, false);
-        return Numbers(
-            qMax(bounds.width(), bounds.height()) >= FineSymbolSize ? Tenths : Hundredths, true);
+        return Numbers(Drawing::decimalsOf(bounds) == 1 ? Tenths : Hundredths, true);
     }
 
     qint64 rounded(qreal value) const { return qRound64(value * perUnit); }
