@@ -123,6 +123,8 @@ private slots:
     void quirks();
     void marks_data();
     void marks();
+    void commentWords_data();
+    void commentWords();
     void tagValues_data();
     void tagValues();
     void noGame_data();
@@ -142,6 +144,36 @@ private slots:
     void firstEntryOfAFile();
     void tooManyEntries();
 };
+
+// A comment's words without its commands, each command parting the words around it; the game
+// written back reads as the same game, its words, NAGs and marks alike.
+void TestPgn::commentWords_data()
+{
+    QTest::addColumn<QString>("pgn");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("commands around words")
+        << QStringLiteral("{ [%clk 0:01:00] The centre [%csl Gd5] holds. } *")
+        << QStringLiteral("The centre holds.");
+    QTest::newRow("a command between two words")
+        << QStringLiteral("{ two[%eval 0.2]words } *") << QStringLiteral("two words");
+    // Found by the fuzz target: with the inner command taken out, the brackets around it held
+    // "[%csl Ge2]", which the words written back read as marks.
+    QTest::newRow("a command inside another's brackets")
+        << QStringLiteral("{ Opposition [[%clk 0:01:00]%csl Ge2] } *")
+        << QStringLiteral("Opposition [ %csl Ge2]");
+    QTest::newRow("a command left open")
+        << QStringLiteral("{ Then [%csl Ge2 } *") << QStringLiteral("Then");
+}
+
+void TestPgn::commentWords()
+{
+    QFETCH(QString, pgn);
+    QFETCH(QString, words);
+    const Chess::Pgn::Game game = readGame(pgn);
+    QCOMPARE(game.opening.comments, QStringList {words});
+    const Chess::Pgn::Game again = readGame(Chess::Pgn::writeGame(game));
+    QVERIFY(again.opening == game.opening);
+}
 
 // Games of every kind of move: the engines' games, games of random legal moves with many
 // promotions and disambiguations, and games written for one rule each. pgn-extract plays them as

@@ -89,8 +89,11 @@ QString write(const Marks &marks)
 
 QString textOf(QStringView comment)
 {
+    // Each command parts the words on either side as a space would: removed outright, the text
+    // around it could join into a command that was not there, as "[[%clk 0:01]%csl Ge2]" would
+    // into "[%csl Ge2]", and the words would read back as other words.
     QString text = comment.toString();
-    text.remove(commandPattern());
+    text.replace(commandPattern(), QStringLiteral(" "));
     return text.simplified();
 }
 

@@ -25,7 +25,8 @@ void read(QStringView comment, Marks &marks);
 // the marks' order and without spaces; only those that have entries, so nothing for no marks.
 QString write(const Marks &marks);
 
-// The comment's own words: without its commands, its white space made single spaces.
+// The comment's own words: without its commands, each of which parts the words around it, its
+// white space made single spaces.
 QString textOf(QStringView comment);
 
 } // namespace Chess::MarkCommands
