@@ -37,6 +37,25 @@ QColor withOpacity(QColor colour, qreal opacity)
     return colour;
 }
 
+// The characters of `text`, each one code point.
+QStringList charactersOf(const QString &text)
+{
+    QStringList characters;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        characters << text.mid(i, length);
+        i += length;
+    }
+    return characters;
+}
+
+// The font's one glyph for `character`, or none (0).
+quint32 glyphOf(const QRawFont &font, const QString &character)
+{
+    const QList<quint32> glyphs = font.glyphIndexesForString(character);
+    return glyphs.size() == 1 ? glyphs.first() : 0;
+}
+
 } // namespace
 
 // Keeps each drawing call as an element of the recorder's drawing, in device coordinates.
@@ -133,13 +152,9 @@ bool RecordingEngine::recordLaidOut(const QPointF &origin, const QTextItem &item
     for (const QGlyphRun &glyphRun : laidOut) {
         const QRawFont font = glyphRun.rawFont();
         QHash<quint32, QString> characters;
-        for (qsizetype i = 0; i < text.size();) {
-            const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-            const QString character = text.mid(i, length);
-            const QList<quint32> glyphs = font.glyphIndexesForString(character);
-            if (glyphs.size() == 1 && glyphs.first() != 0)
-                characters.insert(glyphs.first(), character);
-            i += length;
+        for (const QString &character : charactersOf(text)) {
+            if (const quint32 glyph = glyphOf(font, character))
+                characters.insert(glyph, character);
         }
         Drawing::Text run {font,   glyphRun.glyphIndexes(),       {}, {},
                            colour, painter()->combinedTransform()};
@@ -168,14 +183,13 @@ void RecordingEngine::drawTextItem(const QPointF &origin, const QTextItem &item)
     Drawing::Text run {
         font, {}, {}, {}, withOpacity(p->pen().color(), p->opacity()), p->combinedTransform()};
     bool shown = font.isValid();
-    for (qsizetype i = 0; shown && i < text.size();) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        const QList<quint32> glyphs = font.glyphIndexesForString(character);
-        shown = glyphs.size() == 1 && glyphs.first() != 0;
-        run.glyphs << glyphs.value(0);
+    for (const QString &character : charactersOf(text)) {
+        const quint32 glyph = glyphOf(font, character);
+        shown = shown && glyph != 0;
+        if (!shown)
+            break;
+        run.glyphs << glyph;
         run.characters << character;
-        i += length;
     }
     if (!shown && recordLaidOut(origin, item, run.colour))
         return;
