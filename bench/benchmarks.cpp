@@ -22,14 +22,15 @@
 #include <iterator>
 #include <limits>
 
+#include "app/diagramexport.h"
+#include "app/mainwindow.h"
+#include "app/screenshot.h"
 #include "boarditems.h"
-#include "entries.h"
-#include "fen.h"
-#include "mainwindow.h"
-#include "pgn.h"
-#include "position.h"
-#include "san.h"
-#include "screenshot.h"
+#include "chess/entries.h"
+#include "chess/fen.h"
+#include "chess/pgn.h"
+#include "chess/position.h"
+#include "chess/san.h"
 
 namespace {
 
@@ -342,12 +343,16 @@ void exportTo(benchmark::State &state, const std::function<bool(Diagram &, QIODe
 
 void exportSvg(benchmark::State &state)
 {
-    exportTo(state, [](Diagram &diagram, QIODevice *device) { return diagram.writeSvg(device); });
+    exportTo(state, [](Diagram &diagram, QIODevice *device) {
+        return DiagramExport::writeSvg(diagram, device);
+    });
 }
 
 void exportPdf(benchmark::State &state)
 {
-    exportTo(state, [](Diagram &diagram, QIODevice *device) { return diagram.writePdf(device); });
+    exportTo(state, [](Diagram &diagram, QIODevice *device) {
+        return DiagramExport::writePdf(diagram, device);
+    });
 }
 
 void exportPng1600(benchmark::State &state)

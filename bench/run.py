@@ -241,7 +241,7 @@ def main():
     editor2, bare2 = startup(args.build, args.launches, 2)
     board = board_benchmarks(args.build)
     cli = command_line(args.build)
-    session = instructions(os.path.join(args.build, "tests", "morvanta-session"))
+    session = instructions(os.path.join(args.build, "tests", "app", "morvanta-session"))
     work = {scale: (instructions(os.path.join(args.build, "bench", "morvanta-startup-editor"), scale),
                     instructions(os.path.join(args.build, "bench", "morvanta-startup-bare"), scale))
             for scale in INSTRUCTION_RATIOS}

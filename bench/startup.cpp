@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #ifdef STARTUP_EDITOR
-#include "mainwindow.h"
+#include "app/mainwindow.h"
 #else
 #include <QMainWindow>
 #include <QMenuBar>

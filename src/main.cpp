@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "commandline.h"
-#include "console.h"
-#include "mainwindow.h"
+#include "app/commandline.h"
+#include "app/console.h"
+#include "app/mainwindow.h"
 
 int main(int argc, char *argv[])
 {

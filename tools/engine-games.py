@@ -5,9 +5,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """Writes the tests' games once: every position of games that Stockfish plays against itself, as
-the engine writes them, one FEN a line (tests/engine-games.fen); the same games in PGN
-(tests/pgn/engine-games.pgn); and games of moves drawn at random from the legal ones
-(tests/pgn/random-games.pgn), which promote, under-promote, take en passant and need every kind
+the engine writes them, one FEN a line (tests/chess/engine-games.fen); the same games in PGN
+(tests/chess/pgn/engine-games.pgn); and games of moves drawn at random from the legal ones
+(tests/chess/pgn/random-games.pgn), which promote, under-promote, take en passant and need every kind
 of disambiguation far more often than games that are played well.
 
     engine-games.py [--games N] [--random-games N] [--seed S] [TREE]
@@ -167,7 +167,7 @@ def main():
     # REUSE-IgnoreEnd
     path = os.path.join(args.tree, "tests", "pgn", "engine-games.pgn")
     write_pgn(games, "Engine game", path, pgn_header + [
-        f"% The {args.games} games of tests/engine-games.fen, their moves written as SAN by",
+        f"% The {args.games} games of tests/chess/engine-games.fen, their moves written as SAN by",
         "% pgn-extract; written by tools/engine-games.py."])
     print(f"{len(games)} games in {path}")
     path = os.path.join(args.tree, "tests", "pgn", "random-games.pgn")

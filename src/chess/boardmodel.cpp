@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "boardmodel.h"
+#include "chess/boardmodel.h"
 
 namespace Chess {
 

@@ -7,10 +7,10 @@
 
 #include <optional>
 
-#include "gamemodel.h"
-#include "marks.h"
-#include "pgn.h"
-#include "position.h"
+#include "chess/gamemodel.h"
+#include "chess/marks.h"
+#include "chess/pgn.h"
+#include "chess/position.h"
 
 namespace Chess {
 

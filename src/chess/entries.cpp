@@ -2,16 +2,16 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "entries.h"
+#include "chess/entries.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 
-#include "epd.h"
-#include "fen.h"
-#include "pgn.h"
-#include "textfile.h"
+#include "chess/epd.h"
+#include "chess/fen.h"
+#include "chess/pgn.h"
+#include "chess/textfile.h"
 
 namespace {
 
@@ -28,19 +28,19 @@ constexpr qsizetype epdFields = 4;
 Reading fromGame(const Pgn::Reading &reading, GamePosition shown = GamePosition::End)
 {
     if (!reading.game)
-        return {std::nullopt, reading.problem, Reading::Kind::Pgn, {}, {}};
+        return {std::nullopt, reading.problem, Reading::Notation::Pgn, {}, {}};
     const Pgn::Game &game = *reading.game;
     const bool start = shown == GamePosition::Start;
     Entry entry {start ? game.start : game.position, start ? game.opening.marks : game.finalMarks(),
                  game.orientation, game, std::nullopt};
-    return {entry, {}, Reading::Kind::Pgn, {}, reading.warning};
+    return {entry, {}, Reading::Notation::Pgn, {}, reading.warning};
 }
 
 Reading fromLine(QStringView line)
 {
     const Fen::Reading fen = Fen::read(line);
     if (fen.position)
-        return {Entry {*fen.position, {}, {}, {}, {}}, {}, Reading::Kind::Fen, {}, {}};
+        return {Entry {*fen.position, {}, {}, {}, {}}, {}, Reading::Notation::Fen, {}, {}};
     const Epd::Reading epd = Epd::read(line);
     if (!epd.line) {
         // The problem of the reading the line is nearest to.
@@ -52,12 +52,15 @@ Reading fromLine(QStringView line)
         const bool operations = words.size() > epdFields && !counter;
         return {std::nullopt,
                 operations ? epd.problem : fen.problem,
-                operations ? Reading::Kind::Epd : Reading::Kind::Fen,
+                operations ? Reading::Notation::Epd : Reading::Notation::Fen,
                 {},
                 {}};
     }
-    return {
-        Entry {epd.line->position, {}, {}, std::nullopt, epd.line}, {}, Reading::Kind::Epd, {}, {}};
+    return {Entry {epd.line->position, {}, {}, std::nullopt, epd.line},
+            {},
+            Reading::Notation::Epd,
+            {},
+            {}};
 }
 
 bool holdsEntry(QStringView line)
@@ -137,7 +140,7 @@ Reading readText(QStringView text)
 {
     const Fen::Reading fen = Fen::read(text);
     if (fen.position)
-        return {Entry {*fen.position, {}, {}, {}, {}}, {}, Reading::Kind::Fen, {}, {}};
+        return {Entry {*fen.position, {}, {}, {}, {}}, {}, Reading::Notation::Fen, {}, {}};
     const QStringView trimmed = text.trimmed();
     if (!trimmed.contains(u'\n') && !trimmed.contains(u'\r')) {
         // A placement with operations after it is EPD, and its problem is EPD's; other text
@@ -145,13 +148,13 @@ Reading readText(QStringView text)
         constexpr qsizetype ranks = 8;
         const Reading line = fromLine(trimmed);
         if (line.entry ||
-            (line.kind == Reading::Kind::Epd &&
+            (line.notation == Reading::Notation::Epd &&
              trimmed.left(trimmed.indexOf(u' ')).count(u'/') == ranks - 1))
             return line;
     }
     if (Pgn::looksLikePgn(text))
         return fromGame(Pgn::read(text));
-    return {std::nullopt, fen.problem, Reading::Kind::Fen, {}, {}};
+    return {std::nullopt, fen.problem, Reading::Notation::Fen, {}, {}};
 }
 
 std::optional<QList<Reading>> readAll(QStringView text, Format format, qsizetype limit,
@@ -177,7 +180,7 @@ Reading readFirst(const QString &fileName)
     if (!file.open())
         return {std::nullopt,
                 tr("it cannot be opened: %1").arg(file.errorString()),
-                Reading::Kind::Fen,
+                Reading::Notation::Fen,
                 {},
                 {}};
     Format format = formatOf(fileName);
@@ -226,10 +229,10 @@ Reading readFirst(const QString &fileName)
     if (file.failed())
         return {std::nullopt,
                 tr("it cannot be read: %1").arg(file.errorString()),
-                Reading::Kind::Fen,
+                Reading::Notation::Fen,
                 {},
                 {}};
-    return {std::nullopt, tr("it holds no position"), Reading::Kind::Fen, {}, {}};
+    return {std::nullopt, tr("it holds no position"), Reading::Notation::Fen, {}, {}};
 }
 
 } // namespace Chess::Entries

@@ -11,10 +11,10 @@
 
 #include <optional>
 
-#include "epd.h"
-#include "marks.h"
-#include "pgn.h"
-#include "position.h"
+#include "chess/epd.h"
+#include "chess/marks.h"
+#include "chess/pgn.h"
+#include "chess/position.h"
 
 // The diagrams that a text or a file holds: each game of PGN, or each line of FEN or EPD, as one
 // entry with its position, its marks and the side it is seen from, and what it was read from: a
@@ -47,11 +47,11 @@ Format formatOf(const QString &fileName);
 
 struct Reading
 {
-    enum class Kind { Fen, Epd, Pgn };
+    enum class Notation { Fen, Epd, Pgn };
 
     std::optional<Entry> entry; // none when it cannot be read
     QString problem; // why not, one line, when it is none
-    Kind kind = Kind::Fen; // what the text was read as
+    Notation notation = Notation::Fen; // what the text was read as
     QString where; // in a file of several: "game 3" or "line 12"
     // What the user should know of an entry that was read, one line: that a game's text ends
     // inside a comment or a variation. Empty when there is nothing.

@@ -2,10 +2,10 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "epd.h"
+#include "chess/epd.h"
 
-#include "fen.h"
-#include "messages.h"
+#include "chess/fen.h"
+#include "chess/messages.h"
 
 #include <QCoreApplication>
 

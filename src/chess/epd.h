@@ -12,7 +12,7 @@
 
 #include <optional>
 
-#include "position.h"
+#include "chess/position.h"
 
 // Positions in Extended Position Description, a line each: a FEN's first four fields, then
 // operations, each an opcode and its operands up to a semicolon: bm Nf3; id "WAC.001";

@@ -4,7 +4,7 @@
 
 // Reading and writing positions in Forsyth-Edwards Notation.
 
-#include "fen.h"
+#include "chess/fen.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "position.h"
+#include "chess/position.h"
 
 // Positions in Forsyth-Edwards Notation, the text that chess programs exchange: the pieces rank
 // by rank from rank 8 down, each from file a to file h, then who moves, castling rights, the en

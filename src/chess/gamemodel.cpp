@@ -2,12 +2,12 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "gamemodel.h"
+#include "chess/gamemodel.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 
-#include "san.h"
+#include "chess/san.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ QString GameModel::where() const
     return tr("After %1 (half-move %2 of %3)").arg(moveText(current)).arg(current).arg(plyCount());
 }
 
-GameModel::Target GameModel::plyNamed(QStringView text) const
+GameModel::NamedHalfMove GameModel::plyNamed(QStringView text) const
 {
     const QStringView name = text.trimmed();
     if (name.compare(u"start", Qt::CaseInsensitive) == 0)

@@ -11,9 +11,9 @@
 
 #include <optional>
 
-#include "marks.h"
-#include "pgn.h"
-#include "position.h"
+#include "chess/marks.h"
+#include "chess/pgn.h"
+#include "chess/position.h"
 
 namespace Chess {
 
@@ -48,12 +48,12 @@ public:
 
     // How a half-move is named, as the command line's --move and Go to Move take it: "start",
     // "end", "23" after White's 23rd move, "23..." after Black's, or "ply:45".
-    struct Target
+    struct NamedHalfMove
     {
         std::optional<int> ply; // none when the text names none, or the game has no such one
         bool named = false; // whether the text names a half-move at all
     };
-    Target plyNamed(QStringView text) const;
+    NamedHalfMove plyNamed(QStringView text) const;
 
 private:
     QString moveText(int ply) const; // "23. Nf5" or "40... Qxf2#"

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "markcommands.h"
+#include "chess/markcommands.h"
 
 #include <QRegularExpression>
 #include <QStringList>

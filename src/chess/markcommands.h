@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringView>
 
-#include "marks.h"
+#include "chess/marks.h"
 
 // Marks in PGN comments, as chess programs write them: "[%csl Gd5,Ye4]" colours squares and
 // "[%cal Gf6e4,Rd1d8]" draws arrows, each entry a colour letter (G, R, Y or B) and its squares.

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "marks.h"
+#include "chess/marks.h"
 
 namespace Chess {
 

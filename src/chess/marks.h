@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "squares.h"
+#include "chess/squares.h"
 
 // The marks on a board: which squares are coloured, and which arrows run between two squares,
 // each in one of four colours. The same mark again removes it; the same square or the same two

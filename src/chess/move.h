@@ -7,7 +7,7 @@
 
 #include <QtGlobal>
 
-#include "squares.h"
+#include "chess/squares.h"
 
 namespace Chess {
 

@@ -2,17 +2,17 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "pgn.h"
+#include "chess/pgn.h"
 
 #include <QCoreApplication>
 
 #include <iterator>
 #include <utility>
 
-#include "fen.h"
-#include "markcommands.h"
-#include "messages.h"
-#include "san.h"
+#include "chess/fen.h"
+#include "chess/markcommands.h"
+#include "chess/messages.h"
+#include "chess/san.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include <optional>
 
-#include "marks.h"
-#include "move.h"
-#include "position.h"
+#include "chess/marks.h"
+#include "chess/move.h"
+#include "chess/position.h"
 
 // Games in Portable Game Notation, as chess programs, databases and web sites exchange them:
 // tags, then the moves with comments, annotations and variations, then the result.

@@ -5,7 +5,7 @@
 // The rules of chess on a mailbox: the 64 squares inside a 10 by 12 frame of squares that are off
 // the board, so that a step or a ray leaving the board lands on the frame and stops there.
 
-#include "position.h"
+#include "chess/position.h"
 
 #include <algorithm>
 #include <cstddef>

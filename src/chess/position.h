@@ -10,7 +10,7 @@
 #include <array>
 #include <optional>
 
-#include "move.h"
+#include "chess/move.h"
 
 namespace Chess {
 

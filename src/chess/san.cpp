@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "san.h"
+#include "chess/san.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

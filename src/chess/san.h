@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "position.h"
+#include "chess/position.h"
 
 // Moves in Standard Algebraic Notation, as PGN writes them: "Nf3", "exd6", "O-O", "e8=Q", "Rad1"
 // and "Qh4#".

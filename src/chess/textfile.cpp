@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "textfile.h"
+#include "chess/textfile.h"
 
 #include <cstdio>
 

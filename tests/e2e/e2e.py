@@ -484,7 +484,7 @@ def games(editor):
 
     # A whole game, from the engine's games: the position after its last move, as pgn-extract
     # plays it.
-    with open(os.path.join(HERE, "..", "pgn", "engine-games.pgn")) as f:
+    with open(os.path.join(HERE, "..", "chess", "pgn", "engine-games.pgn")) as f:
         game = "[Event" + f.read().split("[Event")[1]
     expected = re.search(r'\{ "([^"]+)" \}', pgn_extract(game)[0]).group(1)
     editor.desktop.set_clipboard(game)
@@ -750,6 +750,11 @@ def exported_picture(path, width, env):
         run(["rsvg-convert", "-w", str(width), "-b", "white", "-o", path + ".drawn.png", path], env)
         source = path + ".drawn.png"
     elif path.endswith(".pdf"):
+        # A strict reader first: qpdf finds what poppler forgives, such as a stream's wrong length.
+        checked = subprocess.run(["qpdf", "--check", path], env=env, capture_output=True, text=True,
+                                 timeout=60)
+        if checked.returncode != 0:
+            raise Failure(f"qpdf --check finds faults in {path}:\n{checked.stdout}{checked.stderr}")
         run(["pdftoppm", "-png", "-singlefile", "-scale-to-x", str(width), "-scale-to-y", "-1", path,
              path + ".drawn"], env)
         source = path + ".drawn.png"

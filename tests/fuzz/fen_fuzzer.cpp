@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fen.h"
+#include "chess/fen.h"
 
 using namespace Chess;
 

@@ -15,12 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "entries.h"
-#include "fen.h"
-#include "markcommands.h"
-#include "pgn.h"
-#include "position.h"
-#include "san.h"
+#include "chess/entries.h"
+#include "chess/fen.h"
+#include "chess/markcommands.h"
+#include "chess/pgn.h"
+#include "chess/position.h"
+#include "chess/san.h"
 
 namespace {
 

@@ -1,0 +1,199 @@
+// SPDX-FileCopyrightText: 2026 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#ifndef MAINWINDOW_H
+#define MAINWINDOW_H
+
+// The editor's one window. Its members are defined by concern, in mainwindow_*.cpp; the tree in
+// docs/development.md says which file holds which.
+
+#include <QDir>
+#include <QGraphicsPolygonItem>
+#include <QList>
+#include <QMainWindow>
+#include <QPolygonF>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+#include "board/board.h"
+#include "board/boardorientation.h"
+#include "board/diagram.h"
+#include "chess/boardmodel.h"
+#include "chess/position.h"
+#include "ui_mainwindow.h"
+
+namespace Chess {
+struct Entry;
+}
+class BoardCommands;
+class BoardGestures;
+class ChessBoardScene;
+class LiftedPieceItem;
+class QGraphicsEllipseItem;
+class QGraphicsPixmapItem;
+class QGraphicsRectItem;
+class QListWidgetItem;
+class QMenu;
+
+class MainWindow : public QMainWindow, public Ui::MainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+public slots:
+    void actNewBoard();
+    void actLoadBoard();
+    void actSaveBoard();
+    void actResetBoard();
+    void actOptions();
+    void actQuit();
+    void actSaveScreenshot();
+    void actAutoRecord();
+    void actUndo();
+    void actRedo();
+    void addArrowUp();
+    void addArrowDown();
+    void addArrowLeft();
+    void addArrowRight();
+    void addArrowUpLeft();
+    void addArrowUpRight();
+    void addArrowDownLeft();
+    void addArrowDownRight();
+    void actManual();
+    void actAbout();
+    void itemClicked(QListWidgetItem *item);
+    void selectionChanged();
+    void deleteSelected();
+    void actCopyPicture();
+    void actCopyPosition();
+    void actCopyPositionAsPgn();
+    void actPastePosition();
+    void actFlipBoard();
+    void actWhiteToMove();
+    void actBlackToMove();
+    void actShowSideToMove();
+    void actClearMarks();
+    void actExportDiagram();
+    void actBackOneMove();
+    void actForwardOneMove();
+    void actStartOfGame();
+    void actEndOfGame();
+    void actGoToMove();
+    void actCopyGameAsPgn();
+    void actShowLastMove();
+
+public:
+    // Shows the first game or position of a .pgn, .fen or .epd file, as a paste would; says why
+    // not in a message box when it cannot.
+    bool openFile(const QString &fileName);
+
+    // The diagram of a game or a position as the window draws it, for the command line: shown as
+    // a paste shows it, seen from `side` unless it has a side of its own, with the side-to-move
+    // disc when `mover`.
+    // With `lastMove`, its two squares are tinted, as Show Last Move tints them.
+    Diagram diagramOf(const Chess::Entry &entry, Side side, bool mover,
+                      std::optional<Chess::Move> lastMove = std::nullopt);
+
+    // The type under which chess programs exchange PGN.
+    static inline const QString PgnMimeType = QStringLiteral("application/x-chess-pgn");
+
+    // For the board's menu, which shows them checked.
+    Side sideToMove() const { return boardModel.fields.sideToMove; }
+    bool showsSideToMove() const { return boardModel.showsMover; }
+    bool hasMarks() const;
+    // Whether a game is shown, a move at a time.
+    bool showsGame() const;
+    bool showsLastMove() const { return boardModel.showsLastMove; }
+
+private:
+    void connectCommands();
+    void showUnimplemented();
+    void buildSquares();
+    void buildLabels();
+    void fillPalette();
+    void putPiece(quint32 id, quint32 pieceType);
+    void showPiece(QGraphicsPixmapItem *piece, const QString &path) const;
+    void refreshPieceImages();
+    void buildArrowTemplate();
+    void addArrow(ArrowDirection onScreen);
+    void blankSelectedPiece();
+    void blankPiece(quint32 id);
+    void removeSelectedArrow();
+    QPixmap takePicture();
+    Diagram diagram() const;
+    QByteArray diagramSvg() const;
+    void setUpBoardCommands();
+    void showBoardMenu(const QPoint &globalPosition, std::optional<quint32> square);
+    void setUpMarks(BoardGestures *gestures);
+    void setUpDragging(BoardGestures *gestures);
+    void liftPiece(quint32 from, const QPointF &at);
+    void putBackLiftedPiece();
+    void dropPiece(quint32 from, std::optional<quint32> to);
+    void selectOnly(QGraphicsItem *item);
+    QTransform sceneToPixels() const;
+    QGraphicsRectItem *tileItem(quint32 square) const;
+    void markSquare(quint32 square, MarkColour colour);
+    void drawMark(int kind, quint32 from, quint32 to);
+    void refreshMarks();
+    void showMarkPreview(quint32 from, std::optional<quint32> to, Qt::KeyboardModifiers modifiers);
+    void addMarkSquareMenu(QMenu *menu, std::optional<quint32> square);
+    void standUpright(QGraphicsItem *item) const;
+    // The side the board is seen from, for the view, the pieces and labels, and the arrow keys.
+    BoardOrientation orientation() const { return BoardOrientation(boardModel.bottom); }
+    Chess::Position position() const;
+    void setSideToMove(Side side);
+    void positionEdited();
+    void placeSideToMoveDisc();
+    // Where text to show a diagram from came from, for what a message about it says.
+    enum class TextSource { Clipboard, Drop };
+    bool showText(const QString &text, TextSource source);
+    void warnOfCutText(const QString &title, const QString &warning);
+    void setUpDiagram(const Chess::Entry &entry);
+    void setUpGameDrops(BoardGestures *gestures);
+    void setUpStepping(BoardGestures *gestures);
+    void showGameOf(const Chess::Entry &entry);
+    void leaveGame();
+    void stepTo(int ply);
+    void showShownPosition();
+    void placeLastMove(std::optional<Chess::Move> move);
+    void redrawMarks();
+    // The marks, with the arrow-key arrows as green arrows.
+    Marks marksWithArrowKeyArrows() const;
+
+    // The tests read the window's records through this one friend.
+    friend class MainWindowInspector;
+
+    QDir screenshotDir;
+    ChessBoardScene *scene = nullptr;
+    QStringList pieceNames;
+    QGraphicsRectItem *sTile = nullptr;
+    QGraphicsPixmapItem *sPiece = nullptr;
+    QGraphicsPolygonItem *sArrow = nullptr;
+    QList<Tile> tiles;
+    QList<QList<TileArrows>> arrows;
+    QPolygonF arrowShape;
+    QGraphicsPolygonItem arrowUp;
+    // What the board shows beyond its pieces: the position's fields, the marks, the side it is
+    // seen from, whether it shows who moves, and a game shown a move at a time.
+    Chess::BoardModel boardModel;
+    // The side-to-move disc, on the scene only while the board shows who moves.
+    QGraphicsEllipseItem *sideToMoveDisc = nullptr;
+    // The arrow that follows a drag while it lasts.
+    QGraphicsItem *markPreview = nullptr;
+    // The piece a drag carries, and the square it was lifted from.
+    LiftedPieceItem *liftedPiece = nullptr;
+    quint32 liftedFrom = 0;
+    // The commands beyond the form's: their actions, keys and states, and the board's menu.
+    std::unique_ptr<BoardCommands> commands;
+    // Where the last export went, and the width of the last PNG exported.
+    QDir exportDir;
+    std::optional<int> exportWidth; // none before the first PNG
+};
+
+#endif // MAINWINDOW_H
