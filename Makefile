@@ -33,8 +33,12 @@ export CTEST_PARALLEL_LEVEL ?= $(shell nproc 2>/dev/null || echo 2)
 
 BUILD_PACKAGES := make cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-dejavu-core
 PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev
+# Node.js and npm, for the chess libraries others wrote that read our PGN; Debian's, unless a
+# Node.js of another source is already there, whose own npm Debian's would clash with.
+NODE_PACKAGES := $(if $(shell command -v node),,nodejs) $(if $(shell command -v npm),,npm)
 TEST_PACKAGES := $(PACKAGE_PACKAGES) python3 xvfb xdotool x11-utils xclip imagemagick valgrind \
-    desktop-file-utils appstream reuse lintian man-db librsvg2-bin poppler-utils chromium stockfish pgn-extract
+    desktop-file-utils appstream reuse lintian man-db librsvg2-bin poppler-utils qpdf chromium stockfish pgn-extract \
+    $(NODE_PACKAGES)
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang-14 libclang-rt-14-dev
 FUZZ_SECONDS ?= 600
 # The readers make fuzz runs, one after the other; new inputs they find are kept between runs
@@ -44,7 +48,7 @@ FUZZ_CACHE = $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/morvanta
 
 WINDOWS_PACKAGES := make cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev dpkg-dev perl \
     g++-mingw-w64-x86-64-posix wine wine64 nsis python3 xvfb xauth xdotool x11-utils xclip imagemagick \
-    fonts-dejavu-core osslsigncode openssl xz-utils
+    fonts-dejavu-core osslsigncode openssl xz-utils qpdf poppler-utils
 # Qt for Windows, at the version of the host's Qt, whose tools the cross build runs. Looked up when
 # used, after the packages are there.
 WINDOWS_QT = $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/morvanta/qt-$(shell dpkg-query -W \
