@@ -422,6 +422,14 @@ void GameReader::play(QStringView move)
     game.moves << *reading.move;
     position = position.after(*reading.move);
     notes << Notes();
+    // A suffix annotation written onto its move, "Nf3!", is the move's NAG, as it is standing
+    // apart.
+    qsizetype suffix = move.size();
+    while (suffix > 0 && (move.at(suffix - 1) == u'!' || move.at(suffix - 1) == u'?'))
+        --suffix;
+    const QStringView annotation = move.mid(suffix);
+    if (const QString nag = nagOf(annotation); !annotation.isEmpty() && nag != annotation)
+        notes.last().nags << nag;
 }
 
 Pgn::Reading GameReader::finish()

@@ -58,6 +58,9 @@ private slots:
     void plyNamed();
     void gameWrittenBack();
     void gameWrittenAsPgnExtractReadsIt();
+    void annotationsWrittenAsNags_data();
+    void annotationsWrittenAsNags();
+    void tagsAndAnnotationsAsPgnExtractReadsThem();
 };
 
 // Every position of the main line of each random and engine game, with its fields, as
@@ -254,6 +257,66 @@ void TestGameModel::gameWrittenAsPgnExtractReadsIt()
     QVERIFY(output.text.contains(QStringLiteral("Develops, and hits e5.")));
     QVERIFY(output.text.contains(
         QStringLiteral("r1bqkbnr/1ppp1ppp/p1n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 0 4")));
+}
+
+void TestGameModel::annotationsWrittenAsNags_data()
+{
+    QTest::addColumn<QString>("annotation");
+    QTest::addColumn<QString>("nag");
+    // PGN's own numbers of the six suffix annotations.
+    const std::pair<const char *, const char *> annotations[] = {
+        {"!", "$1"}, {"?", "$2"}, {"!!", "$3"}, {"??", "$4"}, {"!?", "$5"}, {"?!", "$6"}};
+    for (const auto &[annotation, nag] : annotations) {
+        QTest::addRow("%s after its move", annotation) << QString::fromLatin1(annotation) << nag;
+        QTest::addRow("%s standing alone", annotation)
+            << u' ' + QString::fromLatin1(annotation) << nag;
+    }
+}
+
+// A move's suffix annotation, after the move or apart from it, is read as its NAG and written
+// back as that NAG.
+void TestGameModel::annotationsWrittenAsNags()
+{
+    QFETCH(QString, annotation);
+    QFETCH(QString, nag);
+    const Pgn::Game game = readGame(QStringLiteral("[Event \"?\"]\n\n1. e4 e5 2. Nf3") +
+                                    annotation + QStringLiteral(" *\n"));
+    QCOMPARE(game.annotations.size(), 3);
+    QCOMPARE(game.annotations.at(2).nags, QStringList {nag});
+    QVERIFY(game.annotations.at(0).nags.isEmpty() && game.annotations.at(1).nags.isEmpty());
+    const QString written = Pgn::writeGame(game);
+    QVERIFY2(written.contains(QStringLiteral("2. Nf3 ") + nag + u' '), qPrintable(written));
+    QCOMPARE(readGame(written).annotations.at(2).nags, QStringList {nag});
+}
+
+// A game written back as another program reads it: a tag's quotes and backslashes escaped, and
+// the suffix annotations the NAGs that pgn-extract reads them as, in the game as given and in
+// the game written back alike.
+void TestGameModel::tagsAndAnnotationsAsPgnExtractReadsThem()
+{
+    const QString given = QStringLiteral(
+        "[Event \"The \\\"Immortal\\\" game\"]\n[Site \"C:\\\\Games\\\\London\"]\n"
+        "[Date \"1851.06.21\"]\n[Round \"?\"]\n[White \"Anderssen\"]\n[Black \"Kieseritzky\"]\n"
+        "[Result \"*\"]\n\n1. e4! e5? 2. f4!! exf4?? 3. Bc4!? Qh4+?! *\n");
+    const Pgn::Game game = readGame(given);
+    QCOMPARE(game.tags.at(0).value, QStringLiteral("The \"Immortal\" game"));
+    QCOMPARE(game.tags.at(1).value, QStringLiteral("C:\\Games\\London"));
+    const QString written = Pgn::writeGame(game);
+    QVERIFY2(written.contains(QStringLiteral("[Event \"The \\\"Immortal\\\" game\"]\n")),
+             qPrintable(written));
+    QVERIFY2(written.contains(QStringLiteral("[Site \"C:\\\\Games\\\\London\"]\n")),
+             qPrintable(written));
+    QCOMPARE(readGame(written).tags.at(0).value, game.tags.at(0).value);
+
+    if (pgnExtract().isEmpty())
+        QSKIP("pgn-extract is not installed (make test-deps installs it).");
+    const Output ofGiven = runPgnExtract({}, given.toUtf8());
+    const Output ofWritten = runPgnExtract({}, written.toUtf8());
+    QVERIFY2(ofWritten.complaints.trimmed().isEmpty(), qPrintable(ofWritten.complaints));
+    QVERIFY2(
+        ofGiven.text.contains(QStringLiteral("1. e4 $1 e5 $2 2. f4 $3 exf4 $4 3. Bc4 $5 Qh4+ $6")),
+        qPrintable(ofGiven.text));
+    QCOMPARE(ofWritten.text, ofGiven.text);
 }
 
 QTEST_APPLESS_MAIN(TestGameModel)
