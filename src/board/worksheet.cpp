@@ -86,19 +86,20 @@ bool fitsUnder(const QStringList &lines, const QFontMetricsF &metrics, qreal wid
                     [&](const QString &line) { return metrics.horizontalAdvance(line) <= width; });
 }
 
-// The caption on at most CaptionLines lines of `width`. A caption that needs more keeps as many
-// of its words as fit, then an ellipsis; the number and the side to move are never cut.
-QStringList fittedCaption(int number, const Item &item, const QFontMetricsF &metrics, qreal width)
+} // namespace
+
+QStringList captionLines(int number, const QString &caption, bool whiteToMove,
+                         const QFontMetricsF &metrics, qreal width)
 {
-    const QString whole = captionText(number, item.caption, item.whiteToMove);
+    const QString whole = captionText(number, caption, whiteToMove);
     QStringList lines = wrapped(whole.split(u' '), metrics, width);
     if (fitsUnder(lines, metrics, width))
         return lines;
-    const QStringList words = item.caption.simplified().split(u' ');
+    const QStringList words = caption.simplified().split(u' ');
     const QString ellipsis(u'…');
     const auto keeping = [&](qsizetype count) {
         const QString kept = QStringList(words.mid(0, count)).join(u' ') + ellipsis;
-        return wrapped(captionText(number, kept, item.whiteToMove).split(u' '), metrics, width);
+        return wrapped(captionText(number, kept, whiteToMove).split(u' '), metrics, width);
     };
     // The most words that fit, found by halving: fewer words fit wherever more do.
     qsizetype fits = 0;
@@ -119,8 +120,6 @@ QStringList fittedCaption(int number, const Item &item, const QFontMetricsF &met
     }
     return lines;
 }
-
-} // namespace
 
 Layout::Layout(const Options &options, qreal diagramAspect)
     : page(QPageSize(options.paper).size(QPageSize::Point)), columns(options.columns),
@@ -303,7 +302,8 @@ bool write(QIODevice *device, const QList<Item> &items, qreal aspect, const Opti
         item.draw(painter, layout.diagramRect(int(i)));
         painter->setFont(captionFont);
         const QRectF caption = layout.captionRect(int(i));
-        const QStringList lines = fittedCaption(int(i) + 1, item, captionMetrics, caption.width());
+        const QStringList lines = captionLines(int(i) + 1, item.caption, item.whiteToMove,
+                                               captionMetrics, caption.width());
         // Line by line from the top, under the board.
         QRectF line(caption.left(), caption.top() + CaptionSpace, caption.width(),
                     captionMetrics.lineSpacing());

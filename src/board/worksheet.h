@@ -14,6 +14,8 @@
 
 #include "chess/entries.h"
 
+class QFontMetricsF;
+
 class QIODevice;
 class QPainter;
 
@@ -101,6 +103,12 @@ QString solutionOf(const Chess::Entry &entry);
 
 // The caption under diagram `number`: "3. Mate in two — White to move".
 QString captionText(int number, const QString &caption, bool whiteToMove);
+
+// The caption under diagram `number` on at most CaptionLines lines of `width` in `metrics`. A
+// caption that needs more keeps as many of its words as fit, then an ellipsis; the number and the
+// side to move are never cut.
+QStringList captionLines(int number, const QString &caption, bool whiteToMove,
+                         const QFontMetricsF &metrics, qreal width);
 
 // The rectangle of `aspect` (width over height) as large as fits in `box`, in its middle.
 QRectF fitted(const QRectF &box, qreal aspect);

@@ -18,6 +18,22 @@ constexpr qreal aspect = 1.06;
 
 bool near(qreal a, qreal b) { return qAbs(a - b) < 0.01; }
 
+// Whether `text` fits on CaptionLines lines of `width`, its words laid out one after another as
+// long as a line has room.
+bool fitsOnCaptionLines(const QString &text, const QFontMetricsF &metrics, qreal width)
+{
+    QStringList lines;
+    for (const QString &word : text.split(u' ')) {
+        if (metrics.horizontalAdvance(word) > width)
+            return false;
+        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.last() + u' ' + word) <= width)
+            lines.last() += u' ' + word;
+        else
+            lines << word;
+    }
+    return lines.size() <= Worksheet::CaptionLines;
+}
+
 } // namespace
 
 class TestWorksheet : public QObject
@@ -29,6 +45,8 @@ private slots:
     void grid();
     void pages();
     void captions();
+    void longCaptionsKeepWhatFits_data();
+    void longCaptionsKeepWhatFits();
     void captionsAndSolutionsOfEntries();
 };
 
@@ -138,6 +156,57 @@ void TestWorksheet::captions()
              QStringLiteral("12. Mate in two — Black to move"));
     QCOMPARE(Worksheet::captionText(3, QStringLiteral(" Spread\n over  lines "), true),
              QStringLiteral("3. Spread over lines — White to move"));
+}
+
+void TestWorksheet::longCaptionsKeepWhatFits_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<qreal>("width");
+    const QString study = QStringLiteral(
+        "White to play: the knight sacrifice on f7 opens the king, then the rook lift to the third "
+        "rank decides, as in the game of the first round, which every club player should know");
+    for (const qreal width : {120.0, 160.0, 240.0})
+        QTest::addRow("a study's comment, %g points", width) << study << width;
+    QTest::addRow("short words") << QStringLiteral(
+                                        "a b c d e f g h i j k l m n o p q r s t u v w x y z "
+                                        "a b c d e f g h i j k l m n o p q r s t u v w")
+                                 << 150.0;
+    QTest::addRow("one long word among short ones")
+        << QStringLiteral("mate in Nebenvariantenuntersuchung two or three moves at most") << 110.0;
+}
+
+// A caption past its two lines keeps as many of its words as fit, and not one fewer, then an
+// ellipsis; the number and the side to move stay whole.
+void TestWorksheet::longCaptionsKeepWhatFits()
+{
+    QFETCH(QString, caption);
+    QFETCH(qreal, width);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(qRound(Worksheet::CaptionPointSize));
+    const QFontMetricsF metrics(font);
+    constexpr int Number = 12;
+
+    const QStringList lines = Worksheet::captionLines(Number, caption, false, metrics, width);
+    QVERIFY(lines.size() <= Worksheet::CaptionLines);
+    for (const QString &line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
+    const QString shown = lines.join(u' ');
+    const QString mover = QStringLiteral(" — Black to move");
+    QVERIFY2(shown.startsWith(QStringLiteral("12. ")) &&
+                 shown.endsWith(QStringLiteral("…") + mover),
+             qPrintable(shown));
+
+    // The words kept are the caption's first ones; one more would not fit.
+    const QString kept = shown.mid(4, shown.size() - 4 - mover.size() - 1);
+    const QStringList words = caption.split(u' ');
+    const qsizetype count = kept.isEmpty() ? 0 : kept.split(u' ').size();
+    QCOMPARE(kept, QStringList(words.mid(0, count)).join(u' '));
+    QVERIFY(count < words.size());
+    const QString oneMore = QStringList(words.mid(0, count + 1)).join(u' ') + u'…';
+    QVERIFY2(
+        !fitsOnCaptionLines(Worksheet::captionText(Number, oneMore, false), metrics, width),
+        qPrintable(
+            QStringLiteral("%1 of %2 words kept: %3").arg(count).arg(words.size()).arg(shown)));
 }
 
 // A caption says a game's first comment, else its event when that is known, and an EPD line's c0,
