@@ -245,7 +245,8 @@ void TestStepping::marksDrawnStayWithTheirMove()
 }
 
 // Placing, deleting or dragging a piece, New Board, Reset, a side to move, or another paste:
-// the board keeps the diagram as it is now, and the game is left.
+// the board keeps the diagram as it is now, and the game is left. An edit of the diagram keeps
+// the marks of the move it was shown at, for Copy Position as PGN and the files.
 void TestStepping::editsLeaveTheGame_data()
 {
     QTest::addColumn<QString>("edit");
@@ -283,6 +284,13 @@ void TestStepping::editsLeaveTheGame()
     }
     QVERIFY2(!w->showsGame(), qPrintable(edit));
     QCOMPARE(statusOf(*w), QString());
+    if (edit == u"place" || edit == u"delete" || edit == u"drag" || edit == u"side to move") {
+        QCOMPARE(Chess::MarkCommands::write(MainWindowInspector(*w).marks()),
+                 marksOfPositions.at(1));
+        w->actCopyPositionAsPgn();
+        QVERIFY2(QGuiApplication::clipboard()->text().contains(marksOfPositions.at(1)),
+                 qPrintable(QGuiApplication::clipboard()->text()));
+    }
     const QString before = Chess::Fen::write(MainWindowInspector(*w).position());
     // The game's keys do nothing now.
     w->actBackOneMove();
