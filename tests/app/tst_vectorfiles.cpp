@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/diagramexport.h"
@@ -87,6 +88,26 @@ int lineWidthAt(const QImage &picture, const QRectF &bounds, qreal scale, qreal 
     return dark;
 }
 
+// The mean grey of each block of `size` pixels of `picture` that lies wholly outside `board`.
+QList<int> marginBlocks(const QImage &picture, const QRect &board, int size)
+{
+    QList<int> greys;
+    for (int top = 0; top + size <= picture.height(); top += size) {
+        for (int left = 0; left + size <= picture.width(); left += size) {
+            const QRect block(left, top, size, size);
+            if (block.intersects(board))
+                continue;
+            int sum = 0;
+            for (int y = top; y < top + size; ++y) {
+                for (int x = left; x < left + size; ++x)
+                    sum += qGray(picture.pixel(x, y));
+            }
+            greys << sum / (size * size);
+        }
+    }
+    return greys;
+}
+
 } // namespace
 
 class TestVectorFiles : public QObject
@@ -102,6 +123,8 @@ private slots:
     void linesScale_data();
     void linesScale();
     void browsersAgree();
+    void labelsFromEitherSide_data();
+    void labelsFromEitherSide();
 
 private:
     Diagram diagramOf(const QString &fen);
@@ -317,6 +340,86 @@ void TestVectorFiles::browsersAgree()
             }
         }
     }
+}
+
+void TestVectorFiles::labelsFromEitherSide_data()
+{
+    QTest::addColumn<bool>("turned");
+    QTest::addColumn<QString>("program");
+    for (const bool turned : {false, true}) {
+        const char *side = turned ? "Black's side" : "White's side";
+        QTest::addRow("%s, SVG in Qt", side) << turned << QString();
+        QTest::addRow("%s, SVG in rsvg-convert", side) << turned << "rsvg-convert";
+        QTest::addRow("%s, PDF in pdftoppm", side) << turned << "pdftoppm";
+    }
+}
+
+// The labels around the board, its coordinates, are in the files from either side the board is
+// seen from, where the picture that Qt paints of the same diagram has them: the margin that holds
+// them, block by block, drawn by Qt and by programs other than Qt.
+void TestVectorFiles::labelsFromEitherSide()
+{
+    QFETCH(bool, turned);
+    QFETCH(QString, program);
+    if (!program.isEmpty() && QStandardPaths::findExecutable(program).isEmpty())
+        QSKIP(qPrintable(program + " is not installed (make test installs it)"));
+    QGuiApplication::clipboard()->setText(StartFen);
+    w->actPastePosition();
+    if (turned)
+        w->actFlipBoard();
+    Diagram diagram = MainWindowInspector(*w).diagram();
+    const QRectF bounds = diagram.bounds();
+    constexpr int Scale = 2;
+    const int width = qRound(bounds.width() * Scale);
+    QImage painted(diagram.image(width).size(), QImage::Format_RGB32);
+    painted.fill(Qt::white);
+    QPainter(&painted).drawImage(0, 0, diagram.image(width));
+
+    QTemporaryDir folder;
+    const QString svg = folder.filePath(QStringLiteral("d.svg"));
+    const QString pdf = folder.filePath(QStringLiteral("d.pdf"));
+    QVERIFY(writeFile(svg, fileOf(diagram, Format::Svg)));
+    QVERIFY(writeFile(pdf, fileOf(diagram, Format::Pdf)));
+    const QString picture = folder.filePath(QStringLiteral("theirs"));
+    QImage drawn;
+    if (program == u"rsvg-convert") {
+        QVERIFY(runTool(program,
+                        {"-w", QString::number(width), "-h", QString::number(painted.height()),
+                         "-b", "white", "-o", picture + ".png", svg}));
+        drawn = rgb(QImage(picture + ".png"));
+    } else if (program == u"pdftoppm") {
+        QVERIFY(runTool(program,
+                        {"-png", "-singlefile", "-scale-to-x", QString::number(width),
+                         "-scale-to-y", QString::number(painted.height()), pdf, picture}));
+        drawn = rgb(QImage(picture + ".png"));
+    } else {
+        drawn = QImage(painted.size(), QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        QPainter painter(&drawn);
+        QSvgRenderer(svg).render(&painter);
+    }
+    QCOMPARE(drawn.size(), painted.size());
+
+    // The board's squares, a little grown so that their outline is not margin.
+    const QRectF board =
+        w->graphicsView->transform().mapRect(QRectF(0, 0, Board::SceneSize, Board::SceneSize));
+    const QRect onPicture =
+        QRectF((board.topLeft() - bounds.topLeft()) * Scale, board.size() * Scale)
+            .toAlignedRect()
+            .adjusted(-2, -2, 2, 2);
+    constexpr int Block = 6;
+    const QList<int> expected = marginBlocks(painted, onPicture, Block);
+    const QList<int> found = marginBlocks(drawn, onPicture, Block);
+    QCOMPARE(found.size(), expected.size());
+    // Sixteen labels, each darkening blocks of the margin.
+    constexpr int Dark = 200;
+    QVERIFY(std::count_if(expected.cbegin(), expected.cend(),
+                          [](int grey) { return grey < Dark; }) >= 16);
+    int apart = 0;
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        apart = qMax(apart, qAbs(found.at(i) - expected.at(i)));
+    QVERIFY2(apart < 64,
+             qPrintable(QStringLiteral("a block of the margin %1 greys apart").arg(apart)));
 }
 
 QTEST_MAIN(TestVectorFiles)
