@@ -5,23 +5,48 @@
 #ifndef PDFCHECK_H
 #define PDFCHECK_H
 
-// Every PDF the tests write is read by qpdf's --check, a strict reader: a stream whose /Length
-// is off, an offset of the cross-reference stream that misses its object, a dictionary that does
-// not parse. Poppler, which draws the files in other tests, forgives much of that; a print
-// shop's preflight does not.
+// Every PDF the tests write is read by a strict reader: qpdf's --check, which finds a
+// cross-reference stream that misses its objects, a dictionary that does not parse, a stream that
+// does not decode; and each stream's /Length checked against the format's rule, which qpdf forgives
+// where an end-of-line before endstream makes up a byte too many: the length counts the data
+// alone, and the end-of-line that follows it is not data. Poppler, which draws the files in
+// other tests, forgives much of that; a print shop's preflight does not.
 
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryFile>
 #include <QTest>
 
+// The streams of `pdf` whose /Length does not end their data right before an end-of-line and
+// endstream.
+inline QString streamLengthFaults(const QByteArray &pdf)
+{
+    static const QRegularExpression stream(
+        QStringLiteral("/Length (\\d+)[^>]*>>\\s*stream\\r?\\n"));
+    const QString text = QString::fromLatin1(pdf);
+    QString faults;
+    qsizetype from = 0;
+    for (QRegularExpressionMatch match = stream.match(text, from); match.hasMatch();
+         match = stream.match(text, from)) {
+        const qsizetype end = match.capturedEnd() + match.captured(1).toLongLong();
+        const QByteArray after = pdf.mid(end, 11);
+        if (!after.startsWith("\nendstream") && !after.startsWith("\r\nendstream"))
+            faults += QStringLiteral("the stream at byte %1 is not %2 bytes long\n")
+                          .arg(match.capturedEnd())
+                          .arg(match.captured(1));
+        from = qMax(end, match.capturedEnd());
+    }
+    return faults;
+}
+
 // What qpdf finds wrong with the PDF file `fileName`: empty when nothing. On Linux, where make
-// test installs it, a missing qpdf is a fault too; elsewhere, as under Wine, the file is not
-// checked.
-inline QString pdfFaults(const QString &fileName)
+// test installs it, a missing qpdf is a fault too; elsewhere, as under Wine, qpdf does not read
+// the file.
+inline QString qpdfFaults(const QString &fileName)
 {
     const QString qpdf = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
     if (qpdf.isEmpty()) {
@@ -44,12 +69,21 @@ inline QString pdfFaults(const QString &fileName)
         .arg(QString::fromLocal8Bit(process.readAll()));
 }
 
+// What a strict reader finds wrong with the PDF file `fileName`, or with the bytes `pdf`.
+inline QString pdfFaults(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1 cannot be read").arg(fileName);
+    return streamLengthFaults(file.readAll()) + qpdfFaults(fileName);
+}
+
 inline QString pdfFaults(const QByteArray &pdf)
 {
     QTemporaryFile file;
     if (!file.open() || file.write(pdf) != pdf.size() || !file.flush())
         return QStringLiteral("the PDF could not be written to a file to check");
-    return pdfFaults(file.fileName());
+    return streamLengthFaults(pdf) + qpdfFaults(file.fileName());
 }
 
 // Fails the running test, and goes on, where qpdf finds a fault in `pdf`, a file's name or the
