@@ -28,6 +28,7 @@
 #include <memory>
 
 #include "board/board.h"
+#include "board/diagramsymbols.h"
 #include "drawing/drawingrecorder.h"
 
 namespace {
@@ -40,23 +41,6 @@ constexpr qreal BoardWidthMm = 80;
 } // namespace
 
 namespace {
-
-// A glyph's outline, as the font gives it. The labels are few glyphs of one font, drawn again for
-// every diagram, and a glyph's outline costs its hinting program's run each time: each is kept
-// once read.
-QPainterPath glyphOutline(const QRawFont &font, quint32 glyph)
-{
-    static QHash<QString, QPainterPath> outlines;
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                            .arg(font.familyName(), font.styleName())
-                            .arg(font.pixelSize())
-                            .arg(int(font.hintingPreference()))
-                            .arg(glyph);
-    auto found = outlines.constFind(key);
-    if (found == outlines.cend())
-        found = outlines.insert(key, font.pathForGlyph(glyph));
-    return *found;
-}
 
 // Calls `glyph` with each glyph of the label's text, its font and its place in the label.
 void forEachGlyph(const QGraphicsTextItem *label,
@@ -80,35 +64,13 @@ void forEachGlyph(const QGraphicsTextItem *label,
     }
 }
 
-// A glyph of a label, filled with its colour, as a symbol of its own: the labels of every
-// diagram are a few glyphs of one font, each written once in a file.
-std::shared_ptr<const Drawing::Symbol> glyphSymbol(const QRawFont &font, quint32 glyph,
-                                                   const QColor &colour)
-{
-    static QHash<QString, std::shared_ptr<const Drawing::Symbol>> symbols;
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                            .arg(font.familyName(), font.styleName())
-                            .arg(font.pixelSize())
-                            .arg(int(font.hintingPreference()))
-                            .arg(glyph)
-                            .arg(colour.name(QColor::HexArgb));
-    std::shared_ptr<const Drawing::Symbol> &symbol = symbols[key];
-    if (!symbol) {
-        Drawing drawn;
-        drawn.elements << Drawing::Shape {glyphOutline(font, glyph), colour, QPen(Qt::NoPen)};
-        symbol = std::make_shared<const Drawing::Symbol>(
-            Drawing::Symbol {QStringLiteral("g%1").arg(glyph), drawn});
-    }
-    return symbol;
-}
-
 } // namespace
 
 QPainterPath labelOutlines(const QGraphicsTextItem *label)
 {
     QPainterPath outlines;
     forEachGlyph(label, [&](const QRawFont &font, quint32 glyph, const QPointF &at) {
-        outlines.addPath(glyphOutline(font, glyph).translated(at));
+        outlines.addPath(DiagramSymbols::shared().glyphOutline(font, glyph).translated(at));
     });
     return outlines;
 }
@@ -176,41 +138,30 @@ void Diagram::render(QPainter *painter, const QRectF &target)
 std::shared_ptr<const Drawing::Symbol>
 Diagram::labelsSymbol(const QList<QGraphicsItem *> &items) const
 {
-    static QHash<QString, std::shared_ptr<const Drawing::Symbol>> symbols;
     QList<std::pair<const QGraphicsTextItem *, QTransform>> labels;
-    QString key;
+    QList<DiagramSymbols::Label> shown;
     for (const QGraphicsItem *item : items) {
         if (!item->isVisible() || item->type() != QGraphicsTextItem::Type)
             continue;
         const auto *label = static_cast<const QGraphicsTextItem *>(item);
         const QTransform toView = item->sceneTransform() * view;
         labels.append({label, toView});
-        key += QStringLiteral("%1|%2|%3|%4 %5 %6 %7 %8 %9;")
-                   .arg(label->toPlainText(), label->font().toString(),
-                        label->defaultTextColor().name(QColor::HexArgb))
-                   .arg(toView.m11())
-                   .arg(toView.m12())
-                   .arg(toView.m21())
-                   .arg(toView.m22())
-                   .arg(toView.dx())
-                   .arg(toView.dy());
+        shown.append(
+            {label->toPlainText(), label->font(), label->defaultTextColor().rgba(), toView});
     }
-    std::shared_ptr<const Drawing::Symbol> &symbol = symbols[key];
-    if (!symbol) {
+    return DiagramSymbols::shared().labels(shown, [&] {
         Drawing drawn;
         for (const auto &[label, toView] : std::as_const(labels)) {
             const QColor colour = label->defaultTextColor();
             forEachGlyph(label, [&](const QRawFont &font, quint32 glyph, const QPointF &at) {
                 Drawing::Placement placement;
-                placement.symbol = glyphSymbol(font, glyph, colour);
+                placement.symbol = DiagramSymbols::shared().glyph(font, glyph, colour);
                 placement.transform = QTransform::fromTranslate(at.x(), at.y()) * toView;
                 drawn.elements.append(placement);
             });
         }
-        symbol = std::make_shared<const Drawing::Symbol>(
-            Drawing::Symbol {QStringLiteral("labels"), drawn});
-    }
-    return symbol;
+        return drawn;
+    });
 }
 
 void Diagram::paintItem(QPainter *painter, QGraphicsItem *item)
@@ -283,7 +234,9 @@ void Diagram::paintPiece(QPainter *painter, QGraphicsPixmapItem *piece)
         return;
     // The outlines fill the box the piece's image covers on the board.
     const QRectF box = piece->boundingRect();
-    QSvgRenderer *renderer = outlinesOf(file);
+    // Read once for the program's life: the outlines are the program's own resources, the same
+    // for every diagram, and reading them costs more than drawing them.
+    QSvgRenderer *renderer = DiagramSymbols::shared().outlines(file);
     if (!renderer)
         return;
     DrawingRecorder *recorder = DrawingRecorder::of(painter);
@@ -292,28 +245,14 @@ void Diagram::paintPiece(QPainter *painter, QGraphicsPixmapItem *piece)
         return;
     }
     // A file holds each piece's outlines once, however many stand on the board.
-    static QHash<QString, std::shared_ptr<const Drawing::Symbol>> symbols;
-    const QString key = QStringLiteral("%1|%2x%3").arg(file).arg(box.width()).arg(box.height());
-    std::shared_ptr<const Drawing::Symbol> &symbol = symbols[key];
-    if (!symbol) {
-        symbol =
-            DrawingRecorder::symbol(QFileInfo(file).baseName(), box.size(), [&](QPainter *onto) {
-                renderer->render(onto, QRectF(QPointF(), box.size()));
-            });
-    }
+    const std::shared_ptr<const Drawing::Symbol> symbol =
+        DiagramSymbols::shared().piece(file, box.size(), [&] {
+            return DrawingRecorder::symbol(
+                QFileInfo(file).baseName(), box.size(),
+                [&](QPainter *onto) { renderer->render(onto, QRectF(QPointF(), box.size())); });
+        });
     recorder->place(
         symbol, QTransform::fromTranslate(box.left(), box.top()) * painter->combinedTransform());
-}
-
-QSvgRenderer *Diagram::outlinesOf(const QString &file)
-{
-    // Read once for the program's life: the outlines are the program's own resources, the same
-    // for every diagram, and reading them costs more than drawing them.
-    static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
-    std::shared_ptr<QSvgRenderer> &renderer = renderers[file];
-    if (!renderer)
-        renderer = std::make_shared<QSvgRenderer>(file);
-    return renderer->isValid() ? renderer.get() : nullptr;
 }
 
 Drawing Diagram::recorded(const QSizeF &size, int resolution, const QRectF &target)

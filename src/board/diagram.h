@@ -72,7 +72,6 @@ private:
     void paintPiece(QPainter *painter, QGraphicsPixmapItem *piece);
     // The labels among `items`, as one symbol of their glyphs, in the view's units.
     std::shared_ptr<const Drawing::Symbol> labelsSymbol(const QList<QGraphicsItem *> &items) const;
-    QSvgRenderer *outlinesOf(const QString &file);
 
     QGraphicsScene *scene;
     QTransform view;
