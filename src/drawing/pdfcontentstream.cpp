@@ -99,22 +99,14 @@ void PdfContentStream::setExtGState(const QByteArray &name, qreal fillAlpha, qre
     appendOperator(PdfOperator::ExtGState);
 }
 
-void PdfContentStream::setFillColour(const QColor &colour)
+void PdfContentStream::setColour(const QColor &colour, std::optional<QRgb> *current,
+                                 const char *setter)
 {
-    if (fill == colour.rgb())
+    if (*current == colour.rgb())
         return;
-    fill = colour.rgb();
+    *current = colour.rgb();
     out += colourOperands(colour) + ' ';
-    appendOperator(PdfOperator::FillRgb);
-}
-
-void PdfContentStream::setStrokeColour(const QColor &colour)
-{
-    if (stroke == colour.rgb())
-        return;
-    stroke = colour.rgb();
-    out += colourOperands(colour) + ' ';
-    appendOperator(PdfOperator::StrokeRgb);
+    appendOperator(setter);
 }
 
 void PdfContentStream::setLine(const QPen &pen)

@@ -74,8 +74,11 @@ public:
     }
     // Sets the ExtGState of the resources named `name`, which holds these opacities.
     void setExtGState(const QByteArray &name, qreal fill, qreal stroke);
-    void setFillColour(const QColor &colour);
-    void setStrokeColour(const QColor &colour);
+    void setFillColour(const QColor &colour) { setColour(colour, &fill, PdfOperator::FillRgb); }
+    void setStrokeColour(const QColor &colour)
+    {
+        setColour(colour, &stroke, PdfOperator::StrokeRgb);
+    }
     void setLine(const QPen &pen);
 
     // Paths.
@@ -100,6 +103,7 @@ public:
     void endText();
 
 private:
+    void setColour(const QColor &colour, std::optional<QRgb> *current, const char *setter);
     void appendPoint(qreal x, qreal y, int places);
     void appendOperator(const char *name, char after = '\n');
     QByteArray transformOperands(const QTransform &transform) const;
