@@ -44,13 +44,8 @@ BoardCommands::BoardCommands(MainWindow *window, QList<BoardCommand> commands) :
     refresh();
 }
 
-BoardCommands::~BoardCommands()
-{
-    for (const Entry &entry : entries) {
-        if (entry.action)
-            window->removeAction(entry.action);
-    }
-}
+// Each action, as it goes, takes itself off the window it was added to.
+BoardCommands::~BoardCommands() = default;
 
 void BoardCommands::refresh()
 {
