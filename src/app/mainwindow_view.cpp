@@ -7,16 +7,9 @@
 
 #include "app/mainwindow.h"
 
-#include <QAction>
-#include <QActionGroup>
-#include <QClipboard>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsTextItem>
-#include <QGuiApplication>
 #include <QMenu>
-#include <QMimeData>
-
-#include <functional>
 
 #include "app/boardcommands.h"
 #include "board/board.h"

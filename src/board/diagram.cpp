@@ -13,7 +13,6 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
-#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>

@@ -76,11 +76,11 @@ void PdfContentStream::appendOperator(const char *name, char after)
     out += after;
 }
 
-void PdfContentStream::appendPoint(qreal x, qreal y, int places)
+void PdfContentStream::appendPoint(qreal x, qreal y)
 {
-    NumberFormat::append(out, x, places);
+    NumberFormat::append(out, x, decimals);
     out += ' ';
-    NumberFormat::append(out, y, places);
+    NumberFormat::append(out, y, decimals);
     out += ' ';
 }
 
@@ -126,8 +126,8 @@ void PdfContentStream::appendPath(const QPainterPath &path)
 {
     QRectF rect;
     if (isRectangle(path, &rect)) {
-        appendPoint(rect.x(), rect.y(), decimals);
-        appendPoint(rect.width(), rect.height(), decimals);
+        appendPoint(rect.x(), rect.y());
+        appendPoint(rect.width(), rect.height());
         appendOperator(PdfOperator::Rectangle);
         return;
     }
@@ -137,7 +137,7 @@ void PdfContentStream::appendPath(const QPainterPath &path)
         const QPainterPath::Element e = path.elementAt(i);
         switch (e.type) {
         case QPainterPath::MoveToElement:
-            appendPoint(e.x, e.y, decimals);
+            appendPoint(e.x, e.y);
             appendOperator(PdfOperator::MoveTo);
             start = QPointF(e.x, e.y);
             break;
@@ -146,15 +146,15 @@ void PdfContentStream::appendPath(const QPainterPath &path)
                 (i + 1 == count || path.elementAt(i + 1).isMoveTo())) {
                 appendOperator(PdfOperator::ClosePath);
             } else {
-                appendPoint(e.x, e.y, decimals);
+                appendPoint(e.x, e.y);
                 appendOperator(PdfOperator::LineTo);
             }
             break;
         case QPainterPath::CurveToElement:
-            appendPoint(e.x, e.y, decimals);
+            appendPoint(e.x, e.y);
             for (int control = 1; control <= 2 && i + 1 < count; ++control) {
                 const QPainterPath::Element next = path.elementAt(++i);
-                appendPoint(next.x, next.y, decimals);
+                appendPoint(next.x, next.y);
             }
             appendOperator(PdfOperator::CurveTo);
             break;
@@ -174,21 +174,13 @@ void PdfContentStream::paintPath(bool fills, bool strokes, bool evenOdd)
         appendOperator(PdfOperator::Stroke);
 }
 
-void PdfContentStream::setGlyphWidth(qreal width, const QRectF &box, int glyphDecimals)
+void PdfContentStream::setGlyphWidth(qreal width, const QRectF &box)
 {
-    NumberFormat::append(out, width, glyphDecimals);
+    NumberFormat::append(out, width, decimals);
     out += " 0 ";
-    appendPoint(box.left(), box.top(), glyphDecimals);
-    appendPoint(box.right(), box.bottom(), glyphDecimals);
+    appendPoint(box.left(), box.top());
+    appendPoint(box.right(), box.bottom());
     appendOperator(PdfOperator::GlyphWidthAndBox);
-}
-
-void PdfContentStream::fillPath(const QPainterPath &path, int pathDecimals)
-{
-    const int kept = std::exchange(decimals, pathDecimals);
-    appendPath(path);
-    decimals = kept;
-    appendOperator(PdfOperator::Fill);
 }
 
 void PdfContentStream::drawInline(const QTransform &transform, const PdfContentStream &inner)

@@ -84,9 +84,8 @@ public:
     // Paths.
     void appendPath(const QPainterPath &path);
     void paintPath(bool fills, bool strokes, bool evenOdd);
-    // A glyph's whole procedure: its width and box, and its outline filled.
-    void setGlyphWidth(qreal width, const QRectF &box, int glyphDecimals);
-    void fillPath(const QPainterPath &path, int pathDecimals);
+    // A glyph procedure's width and box, before its outline.
+    void setGlyphWidth(qreal width, const QRectF &box);
 
     // What `inner` draws mapped by `transform`, in a state of its own.
     void drawInline(const QTransform &transform, const PdfContentStream &inner);
@@ -104,7 +103,7 @@ public:
 
 private:
     void setColour(const QColor &colour, std::optional<QRgb> *current, const char *setter);
-    void appendPoint(qreal x, qreal y, int places);
+    void appendPoint(qreal x, qreal y);
     void appendOperator(const char *name, char after = '\n');
     QByteArray transformOperands(const QTransform &transform) const;
 

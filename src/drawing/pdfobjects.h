@@ -73,7 +73,6 @@ public:
     explicit PdfArray(PdfLayout layout = PdfLayout::Spaced) : layout(layout) { }
 
     PdfArray &operator<<(const PdfValue &value);
-    bool isEmpty() const { return items.isEmpty(); }
     QByteArray bytes() const { return '[' + items + ']'; }
 
 private:
@@ -87,7 +86,6 @@ public:
     explicit PdfDictionary(PdfLayout layout = PdfLayout::Spaced) : layout(layout) { }
 
     PdfDictionary &set(const QByteArray &key, const PdfValue &value);
-    bool isEmpty() const { return entries.isEmpty(); }
     // The entries alone, without the brackets around them.
     const QByteArray &body() const { return entries; }
     QByteArray bytes() const { return "<<" + entries + ">>"; }

@@ -84,9 +84,10 @@ void PdfType3Font::write(PdfFile &file, PdfReference resources) const
         const QRectF box = outline.boundingRect();
         fontBox |= box;
         const PdfNumber width {advances.value(code).x(), GlyphDecimals};
-        PdfContentStream procedure;
-        procedure.setGlyphWidth(width.value, box, GlyphDecimals);
-        procedure.fillPath(outline, GlyphDecimals);
+        PdfContentStream procedure(GlyphDecimals);
+        procedure.setGlyphWidth(width.value, box);
+        procedure.appendPath(outline);
+        procedure.paintPath(true, false, false);
         const PdfReference object = file.newObject();
         file.writeStream(object, PdfDictionary(), procedure.data());
         const QByteArray name = 'g' + QByteArray::number(code);
