@@ -113,9 +113,12 @@ Reading read(QStringView text)
 
     Fields given = line.position.fields();
     bool number = false;
-    if (const uint clock = line.operation(QLatin1String("hmvc")).toUInt(&number); number)
+    // Counters only as large as a FEN holds, so that the position is written as it was read.
+    const uint clock = line.operation(QLatin1String("hmvc")).toUInt(&number);
+    if (number && clock <= Fields::LargestCounter)
         given.halfmoveClock = clock;
-    if (const uint move = line.operation(QLatin1String("fmvn")).toUInt(&number); number && move > 0)
+    const uint move = line.operation(QLatin1String("fmvn")).toUInt(&number);
+    if (number && move > 0 && move <= Fields::LargestCounter)
         given.moveNumber = move;
     line.position.setFields(given);
     return {line, {}};

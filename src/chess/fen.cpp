@@ -24,8 +24,8 @@ const QRegularExpression &fieldPattern(int field)
         QRegularExpression(QStringLiteral("^[wb]$")),
         QRegularExpression(QStringLiteral("^(-|(?=.)K?Q?k?q?)$")),
         QRegularExpression(QStringLiteral("^(-|[a-h][36])$")),
-        QRegularExpression(QStringLiteral("^[0-9]{1,4}$")),
-        QRegularExpression(QStringLiteral("^[1-9][0-9]{0,3}$")),
+        QRegularExpression(QStringLiteral("^[0-9]{1,%1}$").arg(Fields::CounterDigits)),
+        QRegularExpression(QStringLiteral("^[1-9][0-9]{0,%1}$").arg(Fields::CounterDigits - 1)),
     };
     return patterns[field - 1];
 }

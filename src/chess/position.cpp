@@ -387,9 +387,9 @@ Position Position::after(const Move &move) const
     if (move.is(Move::DoublePush))
         nextFields.enPassant = Square((move.from + move.to) / 2);
     const bool resets = kindOf(piece) == Kind::Pawn || move.is(Move::Capture);
-    nextFields.halfmoveClock = resets ? 0 : given.halfmoveClock + 1;
+    nextFields.halfmoveClock = resets ? 0 : qMin(given.halfmoveClock + 1, Fields::LargestCounter);
     if (side == Side::Black)
-        ++nextFields.moveNumber;
+        nextFields.moveNumber = qMin(given.moveNumber + 1, Fields::LargestCounter);
     nextFields.sideToMove = otherSide(side);
     return next;
 }

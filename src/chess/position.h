@@ -28,6 +28,11 @@ struct Fields
     quint32 halfmoveClock = 0;
     quint32 moveNumber = 1;
 
+    // The largest either counter may be: the most digits FEN is read with. A game that goes on
+    // past it keeps it there, so that every position written can be read back.
+    static constexpr quint32 LargestCounter = 999999999;
+    static constexpr int CounterDigits = 9;
+
     friend bool operator==(const Fields &a, const Fields &b)
     {
         return a.sideToMove == b.sideToMove && a.castling == b.castling &&

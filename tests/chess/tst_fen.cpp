@@ -170,6 +170,8 @@ void TestFen::refuse_data()
         {"en passant", "8/8/8/8/8/8/8/8 w - e5 0 1", "field 4 (en passant square) is not"},
         {"halfmove clock", "8/8/8/8/8/8/8/8 w - - x 1", "field 5 (halfmove clock) is not"},
         {"move number zero", "8/8/8/8/8/8/8/8 w - - 0 0", "field 6 (move number) is not"},
+        {"clock past the largest", "8/8/8/8/8/8/8/8 w - - 1000000000 1", "field 5 (halfmove"},
+        {"move past the largest", "8/8/8/8/8/8/8/8 w - - 0 1000000000", "field 6 (move number)"},
         {"seven fields", "8/8/8/8/8/8/8/8 w - - 0 1 x", "more than six fields"},
         {"two lines", "8/8/8/8/8/8/8/8\n8/8/8/8/8/8/8/8", "more than one line"},
         {"prose", "Play 1. e4 and win!", "1 ranks instead of 8"},
@@ -256,8 +258,8 @@ void TestFen::readFields_data()
         << pieces + " w Kq c6" << fields(Side::White, WhiteKingside | BlackQueenside, 18, 0, 1);
     QTest::newRow("counters") << pieces + " w - - 57 143" << fields(Side::White, 0, {}, 57, 143);
     QTest::newRow("largest counters")
-        << pieces + " b Qk a3 9999 9999"
-        << fields(Side::Black, WhiteQueenside | BlackKingside, 40, 9999, 9999);
+        << pieces + " b Qk a3 999999999 999999999"
+        << fields(Side::Black, WhiteQueenside | BlackKingside, 40, 999999999, 999999999);
     QTest::newRow("h6, tabs and spaces")
         << pieces + "\tw  k h6 \t3 12" << fields(Side::White, BlackKingside, 23, 3, 12);
 }
@@ -310,8 +312,8 @@ void TestFen::roundTrip()
         fields.castling = quint8(random.bounded(16));
         if (random.bounded(2))
             fields.enPassant = squareAt(int(random.bounded(8u)), random.bounded(2) ? 2 : 5);
-        fields.halfmoveClock = random.bounded(10000u);
-        fields.moveNumber = 1 + random.bounded(9999u);
+        fields.halfmoveClock = random.bounded(Fields::LargestCounter + 1);
+        fields.moveNumber = 1 + random.bounded(Fields::LargestCounter);
         position.setFields(fields);
         const QString fen = Fen::write(position);
         const Fen::Reading reading = Fen::read(fen);

@@ -136,6 +136,8 @@ private slots:
     void firstGameOnly();
     void written();
     void writtenAndReadBack();
+    void countersWrittenAsRead_data();
+    void countersWrittenAsRead();
     void writtenAsPgnExtractReadsIt();
     void pastedText_data();
     void pastedText();
@@ -583,6 +585,33 @@ void TestPgn::writtenAndReadBack()
         QVERIFY2(game.finalMarks() == diagram.marks, qPrintable(pgn));
         QCOMPARE(game.orientation.value_or(Side::White), diagram.orientation);
     }
+}
+
+// A game's counters go up with its moves: what is written of any position it reaches reads back,
+// at the largest counters too, which stay where they are.
+void TestPgn::countersWrittenAsRead_data()
+{
+    QTest::addColumn<QString>("counters");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("four digits to five")
+        << QStringLiteral("9999 9999") << QStringLiteral("10000 10000");
+    QTest::newRow("the largest") << QStringLiteral("999999999 999999999")
+                                 << QStringLiteral("999999999 999999999");
+}
+
+void TestPgn::countersWrittenAsRead()
+{
+    QFETCH(QString, counters);
+    QFETCH(QString, after);
+    const QString pgn = QStringLiteral("[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/8/4K2R b K - %1\"]\n\n"
+                                       "9999... Kd7 *\n")
+                            .arg(counters);
+    const Chess::Pgn::Game game = readGame(pgn);
+    QCOMPARE(Fen::write(game.position), QStringLiteral("8/3k4/8/8/8/8/8/4K2R w K - %1").arg(after));
+    const Chess::Pgn::Game again = readGame(Chess::Pgn::writeGame(game));
+    QCOMPARE(Fen::write(again.position), Fen::write(game.position));
+    const QString written = Chess::Pgn::write(game.position, {}, Side::White);
+    QCOMPARE(Fen::write(readGame(written).position), Fen::write(game.position));
 }
 
 // Positions with kings where the rules want them, which pgn-extract insists on, written with
