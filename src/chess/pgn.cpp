@@ -71,6 +71,9 @@ private:
     QStringView text;
     qsizetype at = 0;
     bool openComment = false;
+    // The end of the line last sought: the tags of one long line share it, and so each tag's
+    // search does not run along the line again.
+    mutable qsizetype knownLineEnd = -1;
 };
 
 void Scanner::skipSpace()
@@ -89,8 +92,12 @@ void Scanner::skipSpace()
 
 qsizetype Scanner::lineEnd(qsizetype from) const
 {
+    // No line break lies between a position and the line end found from before it.
+    if (from <= knownLineEnd)
+        return knownLineEnd;
     while (from < text.size() && !isLineBreak(text.at(from)))
         ++from;
+    knownLineEnd = from;
     return from;
 }
 
