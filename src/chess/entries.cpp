@@ -10,8 +10,8 @@
 
 #include "chess/epd.h"
 #include "chess/fen.h"
+#include "chess/gamefile.h"
 #include "chess/pgn.h"
-#include "chess/textfile.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr qsizetype epdFields = 4;
 Reading fromGame(const Pgn::Reading &reading, GamePosition shown = GamePosition::End)
 {
     if (!reading.game)
-        return {std::nullopt, reading.problem, Reading::Notation::Pgn, {}, {}};
+        return {std::nullopt, reading.problem, Reading::Notation::Pgn, {}, {}, !reading.holdsGame};
     const Pgn::Game &game = *reading.game;
     const bool start = shown == GamePosition::Start;
     Entry entry {start ? game.start : game.position, start ? game.opening.marks : game.finalMarks(),
@@ -174,65 +174,22 @@ std::optional<QList<Reading>> readAll(QStringView text, Format format, qsizetype
     return readings;
 }
 
+Reading readEntry(QStringView text, Format format, GamePosition shown)
+{
+    return format == Format::Pgn ? fromGame(Pgn::read(text), shown) : fromLine(text);
+}
+
 Reading readFirst(const QString &fileName)
 {
-    TextFile file(fileName);
+    GameFile file(fileName);
     if (!file.open())
-        return {std::nullopt,
-                tr("it cannot be opened: %1").arg(file.errorString()),
-                Reading::Notation::Fen,
-                {},
-                {}};
-    Format format = formatOf(fileName);
-    for (;;) {
-        const QString &text = file.text();
-        if (format == Format::Detect && !isBlank(text))
-            format = detected(text, format);
-        if (format == Format::Pgn) {
-            const qsizetype end = Pgn::firstGameEnd(text);
-            if (end >= 0 || file.atEnd()) {
-                if (isBlank(text))
-                    break;
-                const Pgn::Reading game =
-                    Pgn::read(QStringView(text).left(end < 0 ? text.size() : end));
-                if (!game.holdsGame)
-                    break;
-                Reading reading = fromGame(game);
-                reading.where = tr("game %1").arg(1);
-                return reading;
-            }
-        } else if (format == Format::Lines) {
-            // The first line that holds an entry, once it is whole.
-            qsizetype number = 0;
-            qsizetype at = 0;
-            for (;;) {
-                const qsizetype lineEnd = text.indexOf(u'\n', at);
-                if (lineEnd < 0 && !file.atEnd())
-                    break;
-                const QStringView line =
-                    QStringView(text).mid(at, (lineEnd < 0 ? text.size() : lineEnd) - at);
-                ++number;
-                if (holdsEntry(line)) {
-                    Reading reading = fromLine(line);
-                    reading.where = tr("line %1").arg(number);
-                    return reading;
-                }
-                if (lineEnd < 0)
-                    break;
-                at = lineEnd + 1;
-            }
-        }
-        if (file.atEnd())
-            break;
-        file.readMore();
-    }
-    if (file.failed())
-        return {std::nullopt,
-                tr("it cannot be read: %1").arg(file.errorString()),
-                Reading::Notation::Fen,
-                {},
-                {}};
-    return {std::nullopt, tr("it holds no position"), Reading::Notation::Fen, {}, {}};
+        return {std::nullopt, file.problem(), Reading::Notation::Fen, {}, {}};
+    file.indexPast(0);
+    const Reading first = file.entries().isEmpty() ? Reading() : file.read(0);
+    if (first.entry || (!first.problem.isEmpty() && !first.holdsNothing))
+        return first;
+    const QString problem = file.problem().isEmpty() ? tr("it holds no position") : file.problem();
+    return {std::nullopt, problem, Reading::Notation::Fen, {}, {}};
 }
 
 } // namespace Chess::Entries

@@ -56,6 +56,8 @@ struct Reading
     // What the user should know of an entry that was read, one line: that a game's text ends
     // inside a comment or a variation. Empty when there is nothing.
     QString warning;
+    // Whether the text holds nothing of a game: no tag, no move and no result.
+    bool holdsNothing = false;
 };
 
 // Text pasted or dropped: a FEN, as Paste Position has always read it, else a line of EPD, else
@@ -68,6 +70,9 @@ Reading readText(QStringView text);
 // before any is read, so that an input of too many is refused at once.
 std::optional<QList<Reading>> readAll(QStringView text, Format format, qsizetype limit,
                                       GamePosition shown = GamePosition::End);
+
+// The text of one entry of a file, a game of PGN or a line, as a file's index finds it.
+Reading readEntry(QStringView text, Format format, GamePosition shown = GamePosition::End);
 
 // The first entry of a file, reading the file only as far as that entry goes; "-" reads standard
 // input. The problem names the file's own fault when it cannot be read.
