@@ -22,14 +22,15 @@ int main(int argc, char *argv[])
     // Ties the window to the desktop entry, for the desktop's icon and menu.
     QGuiApplication::setDesktopFileName(QStringLiteral(MORVANTA_APP_ID));
 
-    QString file;
-    if (const int status = CommandLine::run(&file); status >= 0)
+    CommandLine::Opening opening;
+    if (const int status = CommandLine::run(&opening); status >= 0)
         return status;
 
     MainWindow window;
     window.show();
     // Once the window shows, so that a message about the file stands over it.
-    if (!file.isEmpty())
-        QTimer::singleShot(0, &window, [&window, file] { window.openFile(file); });
+    if (!opening.fileName.isEmpty())
+        QTimer::singleShot(0, &window,
+                           [&window, opening] { window.openFile(opening.fileName, opening.entry); });
     return app.exec();
 }

@@ -34,6 +34,15 @@ enum class BoardMenuPlace {
     StartOfGame,
     EndOfGame,
     GoToMove,
+    PreviousGame, // of the file open, as its list shows it
+    NextGame,
+    GameList,
+    Files, // the submenu of files of games and diagrams below
+    Open,
+    SaveDiagramAs,
+    SaveGameAs,
+    AddToCollection,
+    ExportWorksheet,
     ShowLastMove,
     MarkSquare, // the submenu of the four colours, made for the square the menu is opened on
     ClearMarks,
@@ -41,7 +50,7 @@ enum class BoardMenuPlace {
 };
 
 // The menus that the board's commands stand in.
-enum class BoardMenu { Board, Game, MarkSquare };
+enum class BoardMenu { Board, Game, MarkSquare, Files };
 
 // A command beyond the form's: its entry of the table that makes its action, its keys and its
 // place in the board's menu.
@@ -67,6 +76,7 @@ struct BoardCommand
 namespace WindowCommands {
 QList<BoardCommand> clipboard();
 QList<BoardCommand> diagramExport();
+QList<BoardCommand> files();
 QList<BoardCommand> games();
 QList<BoardCommand> position();
 QList<BoardCommand> stepping();

@@ -10,20 +10,25 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
+#include <limits>
+
 #include "app/diagramexport.h"
 #include "app/mainwindow.h"
 #include "app/safefile.h"
+#include "app/worksheetexport.h"
 #include "board/worksheet.h"
 #include "chess/entries.h"
+#include "chess/fen.h"
+#include "chess/gamefile.h"
 #include "chess/gamemodel.h"
-#include "chess/textfile.h"
+#include "chess/pgn.h"
 
 namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("CommandLine", text); }
 
-// More positions than this in a worksheet's input are refused, not slowly drawn.
-constexpr qsizetype MaximumPositions = 10000;
+constexpr int MaximumPositions = WorksheetExport::MaximumEntries;
 
 // The options that mean a run without the window.
 constexpr const char *windowlessOptions[] = {"--export", "--worksheet", "--help",    "--help-all",
@@ -73,10 +78,45 @@ QString inputName(const QString &input)
     return input == u"-" ? tr("standard input") : QDir::toNativeSeparators(input);
 }
 
+// "the file holds 120 games", or positions, for a message about an entry it does not hold.
+QString holds(const Chess::GameFile &file)
+{
+    const qsizetype count = file.entries().size();
+    const bool games = file.format() == Chess::Entries::Format::Pgn;
+    if (count == 1)
+        return games ? tr("the file holds 1 game") : tr("the file holds 1 position");
+    return (games ? tr("the file holds %1 games") : tr("the file holds %1 positions")).arg(count);
+}
+
+// The entries a worksheet takes: "1-12,15" is the first twelve, then the fifteenth, each counted
+// from 1 and in the order given. None when the list is not of that form.
+std::optional<QList<int>> entryList(const QString &text)
+{
+    constexpr int largest = std::numeric_limits<int>::max();
+    QList<int> numbers;
+    for (const QString &item : text.split(u',')) {
+        const QStringList ends = item.trimmed().split(u'-');
+        if (ends.size() > 2)
+            return std::nullopt;
+        const std::optional<int> first = numberIn(ends.first().trimmed(), 1, largest);
+        const std::optional<int> last = numberIn(ends.last().trimmed(), 1, largest);
+        if (!first || !last || *last < *first)
+            return std::nullopt;
+        // A range is as long as the file it is of at the most: that is checked once it is read.
+        constexpr int longestRange = 1000000;
+        if (*last - *first >= longestRange)
+            return std::nullopt;
+        for (int number = *first; number <= *last; ++number)
+            numbers << number;
+    }
+    return numbers;
+}
+
 struct Run
 {
     QString input;
     QString output;
+    int entry = 1; // the entry of the input that --export draws, counted from 1
     Side side = Side::White;
     bool mover = false;
     QString move = QStringLiteral("end"); // the half-move of a game that --export draws
@@ -119,17 +159,76 @@ std::optional<Shown> atMove(const Run &run, const Chess::Entries::Reading &readi
     return shown;
 }
 
-int exportDiagram(const Run &run, DiagramExport::Format format, int width)
+// The entry --game names of a file, reading the file only as far as that entry. Complains and
+// gives none when the file cannot be read or does not hold it.
+std::optional<Chess::Entries::Reading> entryOfFile(const Run &run)
+{
+    Chess::GameFile file(run.input);
+    if (!file.open()) {
+        complain(tr("%1: %2.").arg(inputName(run.input), file.problem()));
+        return std::nullopt;
+    }
+    const qsizetype index = run.entry - 1;
+    file.indexPast(index);
+    if (index < file.entries().size()) {
+        Chess::Entries::Reading reading = file.read(index);
+        // Text with nothing of a game in it is no game, nor anything else.
+        if (!reading.entry && reading.holdsNothing && file.entries().size() == 1) {
+            complain(tr("%1: it holds no position.").arg(inputName(run.input)));
+            return std::nullopt;
+        }
+        return reading;
+    }
+    if (!file.problem().isEmpty())
+        complain(tr("%1: %2.").arg(inputName(run.input), file.problem()));
+    else if (file.entries().isEmpty())
+        complain(tr("%1: it holds no position.").arg(inputName(run.input)));
+    else
+        complain(tr("%1: %2; %3 is not one of them.")
+                     .arg(inputName(run.input), holds(file))
+                     .arg(run.entry));
+    return std::nullopt;
+}
+
+// The diagram as a file of text: PGN with its marks and the side it is seen from, as Save Diagram
+// As writes it; or its FEN on a line, to standard output for "-".
+bool writeText(const Run &run, const Chess::Entry &entry)
+{
+    const bool pgn = QFileInfo(run.output).suffix().toLower() == u"pgn";
+    const QString text = pgn
+        ? Chess::Pgn::write(entry.position, entry.marks, entry.orientation.value_or(run.side))
+        : Chess::Fen::write(entry.position) + u'\n';
+    if (run.output == u"-") {
+        QTextStream out(stdout);
+        out << text;
+        out.flush();
+        return out.status() == QTextStream::Ok;
+    }
+    return SafeFile::write(run.output, [&text](QIODevice *device) {
+        const QByteArray bytes = text.toUtf8();
+        return device->write(bytes) == bytes.size();
+    });
+}
+
+int exportDiagram(const Run &run, std::optional<DiagramExport::Format> format, int width)
 {
     // A file of that name, standard input, or else the text itself: a FEN.
     Chess::Entries::Reading reading;
     if (run.input == u"-" || QFileInfo::exists(run.input)) {
-        reading = Chess::Entries::readFirst(run.input);
+        std::optional<Chess::Entries::Reading> read = entryOfFile(run);
+        if (!read)
+            return CommandLine::BadInput;
+        reading = *read;
     } else {
         reading = Chess::Entries::readText(run.input);
         if (!reading.entry) {
             complain(
                 tr("\"%1\" is neither a file nor a position: %2.").arg(run.input, reading.problem));
+            return CommandLine::BadInput;
+        }
+        if (run.entry != 1) {
+            complain(
+                tr("\"%1\" is one position; %2 is not one of them.").arg(run.input).arg(run.entry));
             return CommandLine::BadInput;
         }
     }
@@ -145,76 +244,94 @@ int exportDiagram(const Run &run, DiagramExport::Format format, int width)
     const std::optional<Shown> shown = atMove(run, reading);
     if (!shown)
         return CommandLine::BadInput;
+    if (!format) {
+        if (!writeText(run, shown->entry)) {
+            complain(tr("%1 cannot be written.").arg(QDir::toNativeSeparators(run.output)));
+            return CommandLine::BadInput;
+        }
+        return CommandLine::Written;
+    }
     MainWindow window;
     Diagram diagram = window.diagramOf(shown->entry, run.side, run.mover,
                                        run.lastMove ? shown->lastMove : std::nullopt);
-    if (!DiagramExport::write(diagram, {run.output, format}, width)) {
+    if (!DiagramExport::write(diagram, {run.output, *format}, width)) {
         complain(tr("%1 cannot be written.").arg(QDir::toNativeSeparators(run.output)));
         return CommandLine::BadInput;
     }
     return CommandLine::Written;
 }
 
-int writeWorksheet(const Run &run, const Worksheet::Options &options, bool moverAtBottom,
-                   Chess::Entries::GamePosition shown)
+// The entries of the input a worksheet takes, read: those of the list, or all of them. Complains
+// and gives none when the input cannot be read, holds too many or not those asked for, or one of
+// them cannot be read.
+std::optional<QList<Chess::Entries::Reading>>
+worksheetEntries(const Run &run, const std::optional<QList<int>> &list,
+                 Chess::Entries::GamePosition shown)
 {
-    TextFile file(run.input);
-    if (!file.open() || !file.readAll()) {
-        complain(tr("%1 cannot be read: %2.").arg(inputName(run.input), file.errorString()));
-        return CommandLine::BadInput;
+    Chess::GameFile file(run.input);
+    if (!file.open()) {
+        complain(tr("%1: %2.").arg(inputName(run.input), file.problem()));
+        return std::nullopt;
     }
-    const std::optional<QList<Chess::Entries::Reading>> readings = Chess::Entries::readAll(
-        file.text(), Chess::Entries::formatOf(run.input), MaximumPositions, shown);
-    if (!readings) {
+    // Counted before any is read, so that an input of too many is refused at once.
+    const int wanted = list ? *std::max_element(list->cbegin(), list->cend()) : MaximumPositions;
+    file.indexPast(wanted);
+    if (!file.problem().isEmpty()) {
+        complain(tr("%1: %2.").arg(inputName(run.input), file.problem()));
+        return std::nullopt;
+    }
+    const qsizetype count = file.entries().size();
+    if ((list ? list->size() : count) > MaximumPositions) {
         QLocale numbers = QLocale::c();
         numbers.setNumberOptions(QLocale::DefaultNumberOptions);
         complain(tr("%1 holds more than %2 positions; a worksheet takes at most %2.")
                      .arg(inputName(run.input), numbers.toString(MaximumPositions)));
-        return CommandLine::BadInput;
+        return std::nullopt;
     }
+    if (count == 0) {
+        complain(tr("%1 holds no position.").arg(inputName(run.input)));
+        return std::nullopt;
+    }
+    QList<int> numbers;
+    if (list) {
+        numbers = *list;
+    } else {
+        for (int number = 1; number <= count; ++number)
+            numbers << number;
+    }
+    QList<Chess::Entries::Reading> readings;
     bool bad = false;
-    for (const Chess::Entries::Reading &reading : *readings) {
-        if (!reading.entry) {
-            complain(tr("%1: %2: %3.").arg(inputName(run.input), reading.where, reading.problem));
+    for (const int number : std::as_const(numbers)) {
+        if (number > count) {
+            complain(tr("%1: %2; %3 is not one of them.")
+                         .arg(inputName(run.input), holds(file))
+                         .arg(number));
+            return std::nullopt;
+        }
+        readings << file.read(number - 1, shown);
+        if (!readings.last().entry) {
+            complain(
+                tr("%1: %2: %3.")
+                    .arg(inputName(run.input), readings.last().where, readings.last().problem));
             bad = true;
         }
     }
     if (bad)
-        return CommandLine::BadInput;
-    if (readings->isEmpty()) {
-        complain(tr("%1 holds no position.").arg(inputName(run.input)));
-        return CommandLine::BadInput;
-    }
+        return std::nullopt;
+    return readings;
+}
 
-    // Each diagram is set up in the window when it is drawn; the first gives the shape of all.
-    MainWindow window;
-    const QRectF bounds = window.diagramOf(*readings->first().entry, Side::White, true).bounds();
-    QList<Worksheet::Item> items;
-    for (const Chess::Entries::Reading &reading : *readings) {
-        const Chess::Entry &entry = *reading.entry;
-        const Side mover = entry.position.sideToMove();
-        const Side side = moverAtBottom ? mover : Side::White;
-        // Where a game is shown at its end, the move that led there.
-        const std::optional<Chess::Move> lastMove = run.lastMove &&
-                shown == Chess::Entries::GamePosition::End && entry.game &&
-                !entry.game->moves.isEmpty()
-            ? std::optional<Chess::Move>(entry.game->moves.last())
-            : std::nullopt;
-        const auto draw = [&window, entry, side, lastMove](QPainter *painter, const QRectF &cell) {
-            Diagram diagram = window.diagramOf(entry, side, true, lastMove);
-            const QRectF drawn = diagram.bounds();
-            diagram.render(painter, Worksheet::fitted(cell, drawn.width() / drawn.height()));
-            // What the scene leaves for the event loop to do after each set-up, which no loop
-            // runs here: left undone, it makes each set-up slower than the one before.
-            QCoreApplication::sendPostedEvents();
-        };
-        items << Worksheet::Item {draw, Worksheet::captionOf(entry), mover == Side::White,
-                                  Worksheet::solutionOf(entry)};
-    }
-    const bool written = SafeFile::write(run.output, [&](QIODevice *device) {
-        return Worksheet::write(device, items, bounds.width() / bounds.height(), options);
-    });
-    if (!written) {
+int writeWorksheet(const Run &run, const WorksheetExport::Choices &choices,
+                   const std::optional<QList<int>> &list)
+{
+    const std::optional<QList<Chess::Entries::Reading>> readings =
+        worksheetEntries(run, list, choices.shown);
+    if (!readings)
+        return CommandLine::BadInput;
+    QList<Chess::Entry> entries;
+    for (const Chess::Entries::Reading &reading : *readings)
+        entries << *reading.entry;
+    if (!WorksheetExport::write(run.output, entries, choices)) {
         complain(tr("%1 cannot be written.").arg(QDir::toNativeSeparators(run.output)));
         return CommandLine::BadInput;
     }
@@ -226,7 +343,8 @@ struct Options
 {
     QCommandLineOption exportTo {QStringLiteral("export"),
                                  tr("Write the diagram of INPUT to OUTPUT, an .svg, .pdf or .png "
-                                    "file, without the window."),
+                                    "file, a .pgn file, or a .fen file of its FEN, without the "
+                                    "window; - writes the FEN to standard output."),
                                  QStringLiteral("OUTPUT")};
     QCommandLineOption worksheet {QStringLiteral("worksheet"),
                                   tr("Write every position of INPUT as numbered diagrams on the "
@@ -270,10 +388,20 @@ struct Options
                               "marks of its last move."),
                            QStringLiteral("start|end")};
 
-    QList<QCommandLineOption> ofExport() const { return {width, flip, mover, move}; }
+    QCommandLineOption game {
+        QStringLiteral("game"),
+        tr("The game or position of INPUT that --export draws, or of FILE that "
+           "the window shows: N, counted from 1 (default 1)."),
+        QStringLiteral("N")};
+    QCommandLineOption games {QStringLiteral("games"),
+                              tr("The games or positions of INPUT that a worksheet takes, in "
+                                 "their order: a list such as 1-12,15 (default all)."),
+                              QStringLiteral("LIST")};
+
+    QList<QCommandLineOption> ofExport() const { return {width, flip, mover, move, game}; }
     QList<QCommandLineOption> ofWorksheet() const
     {
-        return {columns, rows, paper, title, moverAtBottom, solutions, at};
+        return {columns, rows, paper, title, moverAtBottom, solutions, at, games};
     }
     // Those of both commands.
     QList<QCommandLineOption> ofBoth() const { return {lastMove}; }
@@ -297,8 +425,8 @@ void setUp(QCommandLineParser &parser, const Options &options)
     parser.addPositionalArgument(
         QStringLiteral("INPUT"),
         tr("--export: a FEN, or a .pgn, .fen or .epd file, or - for standard "
-           "input; its first game or position. --worksheet: a file of games "
-           "or positions, or -."),
+           "input; its first game or position, or the one --game names. --worksheet: a file of "
+           "games or positions, or -."),
         QStringLiteral("| INPUT"));
 }
 
@@ -321,7 +449,9 @@ std::optional<QString> misused(const QCommandLineParser &parser, const Options &
     }
     for (const QCommandLineOption &option :
          options.ofExport() + options.ofWorksheet() + options.ofBoth()) {
-        if (parser.isSet(option))
+        // The window shows the game of its file that --game names.
+        if (parser.isSet(option) &&
+            !(option.names() == options.game.names() && !parser.positionalArguments().isEmpty()))
             return tr("--%1 needs --export or --worksheet.").arg(option.names().first());
     }
     if (parser.positionalArguments().size() > 1)
@@ -329,11 +459,25 @@ std::optional<QString> misused(const QCommandLineParser &parser, const Options &
     return std::nullopt;
 }
 
+// The number --game gives, or none when it is no number from 1.
+std::optional<int> entryNumber(const QCommandLineParser &parser, const Options &options)
+{
+    if (!parser.isSet(options.game))
+        return 1;
+    return numberIn(parser.value(options.game), 1, std::numeric_limits<int>::max());
+}
+
 int runExport(const QCommandLineParser &parser, const Options &options, Run run)
 {
     const std::optional<DiagramExport::Format> format = DiagramExport::formatFor(run.output);
-    if (!format)
-        return usageError(tr("OUTPUT must end in .svg, .pdf or .png."));
+    const QString suffix = QFileInfo(run.output).suffix().toLower();
+    const bool text = run.output == u"-" || suffix == u"pgn" || suffix == u"fen";
+    if (!format && !text)
+        return usageError(tr("OUTPUT must end in .svg, .pdf, .png, .pgn or .fen, or be -."));
+    const std::optional<int> entry = entryNumber(parser, options);
+    if (!entry)
+        return usageError(tr("--game takes a number from 1."));
+    run.entry = *entry;
     int width = DiagramExport::DefaultWidth;
     if (parser.isSet(options.width)) {
         const std::optional<int> given = numberIn(
@@ -354,14 +498,15 @@ int runExport(const QCommandLineParser &parser, const Options &options, Run run)
             return usageError(tr("--move takes start, end, a move such as 23 or 23..., or "
                                  "ply:N."));
     }
-    return exportDiagram(run, *format, width);
+    return exportDiagram(run, format, width);
 }
 
 int runWorksheet(const QCommandLineParser &parser, const Options &options, Run run)
 {
     if (QFileInfo(run.output).suffix().toLower() != u"pdf")
         return usageError(tr("OUTPUT must end in .pdf."));
-    Worksheet::Options sheet;
+    WorksheetExport::Choices choices;
+    Worksheet::Options &sheet = choices.sheet;
     const std::optional<int> columns =
         numberIn(parser.value(options.columns), 1, Worksheet::MaximumColumns);
     const std::optional<int> rows = numberIn(parser.value(options.rows), 1, Worksheet::MaximumRows);
@@ -379,13 +524,20 @@ int runWorksheet(const QCommandLineParser &parser, const Options &options, Run r
         return usageError(tr("--paper is A4 or Letter."));
     sheet.title = parser.value(options.title);
     sheet.solutions = parser.isSet(options.solutions);
-    run.lastMove = parser.isSet(options.lastMove);
+    choices.lastMove = parser.isSet(options.lastMove);
+    choices.moverAtBottom = parser.isSet(options.moverAtBottom);
     const QString at = parser.value(options.at).toLower();
     if (parser.isSet(options.at) && at != u"start" && at != u"end")
         return usageError(tr("--at is start or end."));
-    return writeWorksheet(run, sheet, parser.isSet(options.moverAtBottom),
-                          at == u"end" ? Chess::Entries::GamePosition::End
-                                       : Chess::Entries::GamePosition::Start);
+    std::optional<QList<int>> list;
+    if (parser.isSet(options.games)) {
+        list = entryList(parser.value(options.games));
+        if (!list)
+            return usageError(tr("--games takes numbers from 1 and ranges, such as 1-12,15."));
+    }
+    choices.shown =
+        at == u"end" ? Chess::Entries::GamePosition::End : Chess::Entries::GamePosition::Start;
+    return writeWorksheet(run, choices, list);
 }
 
 } // namespace
@@ -406,7 +558,7 @@ bool runsWithoutWindow(int argc, char *argv[])
     return false;
 }
 
-int run(QString *fileToOpen)
+int run(Opening *opening)
 {
     QCommandLineParser parser;
     const Options options;
@@ -423,8 +575,11 @@ int run(QString *fileToOpen)
     const bool exporting = parser.isSet(options.exportTo);
     const QStringList positional = parser.positionalArguments();
     if (!exporting && !parser.isSet(options.worksheet)) {
+        const std::optional<int> entry = entryNumber(parser, options);
+        if (!entry)
+            return usageError(tr("--game takes a number from 1."));
         if (!positional.isEmpty())
-            *fileToOpen = positional.first();
+            *opening = {positional.first(), *entry};
         return -1;
     }
     if (positional.size() != 1)

@@ -20,9 +20,17 @@ constexpr int UsageError = 2;
 // version printed. Such a run needs no display. Read before the application exists.
 bool runsWithoutWindow(int argc, char *argv[]);
 
+// What the window opens at its start: a file, and which of its games or positions it shows,
+// counted from 1.
+struct Opening
+{
+    QString fileName; // none: the window starts with its own board
+    int entry = 1;
+};
+
 // Parses the application's arguments and does what they ask. Returns the exit status of a run
-// without the window; or -1 for the window, with the file to show in `fileToOpen`, if any.
-int run(QString *fileToOpen);
+// without the window; or -1 for the window, with what it opens in `opening`.
+int run(Opening *opening);
 
 } // namespace CommandLine
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "app/boardcommands.h"
+#include "app/filemodel.h"
 #include "app/savefiledialog.h"
 #include "board/board.h"
 #include "board/boardgestures.h"
@@ -41,9 +42,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     // The first screenshot dialog opens in the current folder, except in a folder of installed
     // programs, where the user may not create the file.
     // The first export starts there too.
+    files = std::make_unique<FileModel>();
     if (const QString folder = SaveFileDialog::firstFolder(); !folder.isEmpty()) {
         screenshotDir.setPath(folder);
         exportDir.setPath(folder);
+        files->folder.setPath(folder);
     }
 
     tiles = QList<Tile>(Board::TileCount);

@@ -28,6 +28,7 @@
 namespace Chess {
 struct Entry;
 }
+struct FileModel;
 class BoardCommands;
 class BoardGestures;
 class ChessBoardScene;
@@ -87,11 +88,19 @@ public slots:
     void actGoToMove();
     void actCopyGameAsPgn();
     void actShowLastMove();
+    void actOpen();
+    void actGameList();
+    void actPreviousGame();
+    void actNextGame();
+    void actSaveDiagramAs();
+    void actSaveGameAs();
+    void actAddToCollection();
+    void actExportWorksheet();
 
 public:
-    // Shows the first game or position of a .pgn, .fen or .epd file, as a paste would; says why
-    // not in a message box when it cannot.
-    bool openFile(const QString &fileName);
+    // Shows a game or position of a .pgn, .fen or .epd file, the first unless `entry` names
+    // another (counted from 1), as a paste would; says why not in a message box when it cannot.
+    bool openFile(const QString &fileName, int entry = 1);
 
     // The diagram of a game or a position as the window draws it, for the command line: shown as
     // a paste shows it, seen from `side` unless it has a side of its own, with the side-to-move
@@ -110,6 +119,9 @@ public:
     // Whether a game is shown, a move at a time.
     bool showsGame() const;
     bool showsLastMove() const { return boardModel.showsLastMove; }
+    // The file of games open, and what of it is shown.
+    const FileModel &fileModel() const { return *files; }
+    FileModel &fileModel();
 
 private:
     void connectCommands();
@@ -165,6 +177,14 @@ private:
     void redrawMarks();
     // The marks, with the arrow-key arrows as green arrows.
     Marks marksWithArrowKeyArrows() const;
+    bool openList(const QString &fileName);
+    bool showEntry(int row);
+    QString entryTitle(int row) const;
+    // The status bar's words for the game shown, with the file's game it is, if it is one.
+    QString gameStatus() const;
+    void stepThroughFile(int step);
+    std::optional<QString> askForPgnFile(const QString &title, const QString &start);
+    void savePgn(const QString &title, const QString &pgn);
 
     // The tests read the window's records through this one friend.
     friend class MainWindowInspector;
@@ -191,6 +211,8 @@ private:
     quint32 liftedFrom = 0;
     // The commands beyond the form's: their actions, keys and states, and the board's menu.
     std::unique_ptr<BoardCommands> commands;
+    // The file of games open, the collection, and the folder of both.
+    std::unique_ptr<FileModel> files;
     // Where the last export went, and the width of the last PNG exported.
     QDir exportDir;
     std::optional<int> exportWidth; // none before the first PNG

@@ -15,6 +15,7 @@
 #include <QMimeData>
 
 #include "app/boardcommands.h"
+#include "app/filemodel.h"
 #include "board/boardgestures.h"
 #include "chess/entries.h"
 #include "chess/messages.h"
@@ -35,8 +36,9 @@ void MainWindow::setUpGameDrops(BoardGestures *gestures)
     connect(
         gestures, &BoardGestures::textDropped, this,
         [this](const QString &text) { showText(text, TextSource::Drop); }, Qt::QueuedConnection);
-    connect(gestures, &BoardGestures::fileDropped, this, &MainWindow::openFile,
-            Qt::QueuedConnection);
+    connect(
+        gestures, &BoardGestures::fileDropped, this,
+        [this](const QString &fileName) { openFile(fileName); }, Qt::QueuedConnection);
 }
 
 Marks MainWindow::marksWithArrowKeyArrows() const
@@ -102,6 +104,8 @@ bool MainWindow::showText(const QString &text, TextSource source)
     const Chess::Entries::Reading reading = Chess::Entries::readText(text);
     const bool clipboard = source == TextSource::Clipboard;
     if (reading.entry) {
+        // The board shows no game of the file now; the file stays open.
+        files->shownTitle.clear();
         setUpDiagram(*reading.entry);
         showGameOf(*reading.entry);
         if (!reading.warning.isEmpty())
@@ -147,21 +151,25 @@ bool MainWindow::showText(const QString &text, TextSource source)
     return false;
 }
 
-bool MainWindow::openFile(const QString &fileName)
+bool MainWindow::openFile(const QString &fileName, int entry)
 {
-    const Chess::Entries::Reading reading = Chess::Entries::readFirst(fileName);
-    if (reading.entry) {
-        setUpDiagram(*reading.entry);
-        showGameOf(*reading.entry);
-        if (!reading.warning.isEmpty())
-            warnOfCutText(tr("Open File"), reading.warning);
-        return true;
-    }
-    const QString name = QDir::toNativeSeparators(fileName);
-    const QString message = reading.where.isEmpty()
-        ? tr("\"%1\" cannot be shown: %2.").arg(name, reading.problem)
-        : tr("\"%1\" cannot be shown, %2: %3.").arg(name, reading.where, reading.problem);
-    QMessageBox box(QMessageBox::Warning, tr("Open File"), message, QMessageBox::Ok, this);
+    // The file stays open after it, for the next game and the game list.
+    if (!openList(fileName))
+        return false;
+    GameListModel &list = *files->list;
+    list.readPast(entry - 1);
+    if (entry - 1 < list.rowCount())
+        return showEntry(entry - 1);
+    const bool games = list.format() == Chess::Entries::Format::Pgn;
+    const QString count = list.rowCount() == 1
+        ? (games ? tr("the file holds 1 game") : tr("the file holds 1 position"))
+        : (games ? tr("the file holds %1 games") : tr("the file holds %1 positions"))
+              .arg(list.rowCount());
+    QMessageBox box(QMessageBox::Warning, tr("Open File"),
+                    tr("\"%1\" cannot be shown: %2; %3 is not one of them.")
+                        .arg(QDir::toNativeSeparators(fileName), count)
+                        .arg(entry),
+                    QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
     return false;

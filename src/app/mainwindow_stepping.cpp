@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "app/boardcommands.h"
+#include "app/filemodel.h"
 #include "board/boardgestures.h"
 #include "board/chessboardscene.h"
 #include "board/markitem.h"
@@ -46,7 +47,7 @@ void MainWindow::showGameOf(const Chess::Entry &entry)
         return;
     boardModel.showGame(*entry.game);
     commands->refresh();
-    Ui::MainWindow::statusBar->showMessage(boardModel.shownGame()->where());
+    Ui::MainWindow::statusBar->showMessage(gameStatus());
     placeLastMove(boardModel.shownGame()->lastMove());
 }
 
@@ -55,6 +56,7 @@ void MainWindow::leaveGame()
     if (!showsGame())
         return;
     boardModel.leaveGame();
+    files->shownTitle.clear();
     commands->refresh();
     Ui::MainWindow::statusBar->clearMessage();
     placeLastMove(std::nullopt);
@@ -67,7 +69,7 @@ void MainWindow::stepTo(int ply)
     if (clamped == boardModel.shownGame()->ply() || !boardModel.showPly(clamped))
         return;
     showShownPosition();
-    Ui::MainWindow::statusBar->showMessage(boardModel.shownGame()->where());
+    Ui::MainWindow::statusBar->showMessage(gameStatus());
 }
 
 void MainWindow::showShownPosition()

@@ -12,6 +12,7 @@
 #include <QMenu>
 
 #include "app/boardcommands.h"
+#include "app/filemodel.h"
 #include "board/board.h"
 #include "board/chessboardscene.h"
 
@@ -36,7 +37,7 @@ void MainWindow::setUpBoardCommands()
         this,
         WindowCommands::clipboard() + WindowCommands::diagramExport() + WindowCommands::games() +
             WindowCommands::position() + WindowCommands::stepping() + WindowCommands::marks() +
-            WindowCommands::view());
+            WindowCommands::view() + WindowCommands::files());
     // A right click on the board opens the menu on its release, through the gestures that mark
     // the board (setUpMarks()); from the keyboard, the view asks for it, for the selected square.
     graphicsView->setContextMenuPolicy(Qt::CustomContextMenu);

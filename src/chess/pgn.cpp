@@ -625,7 +625,8 @@ bool looksLikePgn(QStringView text)
     }
 }
 
-QString write(const Position &position, const Marks &marks, Side orientation)
+QString write(const Position &position, const Marks &marks, Side orientation,
+              const QString &caption)
 {
     QString pgn;
     const auto addTag = [&pgn](QLatin1String name, const QString &value) {
@@ -644,10 +645,13 @@ QString write(const Position &position, const Marks &marks, Side orientation)
     if (orientation == Side::Black)
         addTag(QLatin1String("Orientation"), QStringLiteral("black"));
     pgn += u'\n';
-    const QString commands = MarkCommands::write(marks);
-    if (!commands.isEmpty())
-        pgn += QLatin1String("{ ") + commands + QLatin1String(" } ");
-    return pgn + QLatin1String("*\n");
+    // The caption on a line of its own, its words as a comment holds them.
+    Annotation opening;
+    opening.marks = marks;
+    if (const QString words = caption.simplified(); !words.isEmpty())
+        opening.comments << words;
+    const QStringList words = wordsOf(opening);
+    return pgn + (words.isEmpty() ? QString() : words.join(u' ') + u' ') + QLatin1String("*\n");
 }
 
 } // namespace Chess::Pgn

@@ -104,8 +104,10 @@ bool looksLikePgn(QStringView text);
 
 // A diagram as a game without moves, for other programs: the seven tags of the standard's roster
 // with unknown values, SetUp and FEN with the whole position, Orientation when it is seen from
-// Black's side, a comment with the marks' commands when there are marks, and the result "*".
-QString write(const Position &position, const Marks &marks, Side orientation);
+// Black's side, the caption as a comment when there is one, a comment with the marks' commands
+// when there are marks, and the result "*".
+QString write(const Position &position, const Marks &marks, Side orientation,
+              const QString &caption = QString());
 
 } // namespace Chess::Pgn
 

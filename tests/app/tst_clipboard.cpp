@@ -377,25 +377,55 @@ void TestClipboard::contextMenu()
     QCOMPARE(inspect().recordsSet(), 0);
     // The side to move and Flip Board follow, each after a separator.
     QCOMPARE(texts,
-             (QStringList {
-                 QStringLiteral("Copy Picture"), QStringLiteral("Export Diagram..."),
-                 QStringLiteral("Copy Position as FEN"), QStringLiteral("Copy Position as PGN"),
-                 QStringLiteral("Copy Game as PGN"), QStringLiteral("Paste Position"), QString(),
-                 QStringLiteral("White to Move"), QStringLiteral("Black to Move"),
-                 QStringLiteral("Show Side to Move"), QString(), QStringLiteral("Game"),
-                 QStringLiteral("Show Last Move"), QString(), QStringLiteral("Mark Square"),
-                 QStringLiteral("Clear Marks"), QString(), QStringLiteral("Flip Board")}));
-    QCOMPARE(
-        keys,
-        (QStringList {QKeySequence(QKeySequence::Copy).toString(), QStringLiteral("Ctrl+E"),
-                      QStringLiteral("Ctrl+Shift+C"), QStringLiteral("Ctrl+Alt+C"),
-                      QStringLiteral("Ctrl+Alt+G"), QKeySequence(QKeySequence::Paste).toString(),
-                      QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-                      QString(), QString(), QString(), QString(), QStringLiteral("F")}));
-    // No game to copy, nothing to paste and no marks to clear.
-    QCOMPARE(enabled,
-             (QList<bool> {true, true, true, true, false, false, true, true, true, true, true, true,
-                           true, true, true, false, true, true}));
+             (QStringList {QStringLiteral("Copy Picture"),
+                           QStringLiteral("Export Diagram..."),
+                           QStringLiteral("Copy Position as FEN"),
+                           QStringLiteral("Copy Position as PGN"),
+                           QStringLiteral("Copy Game as PGN"),
+                           QStringLiteral("Paste Position"),
+                           QString(),
+                           QStringLiteral("White to Move"),
+                           QStringLiteral("Black to Move"),
+                           QStringLiteral("Show Side to Move"),
+                           QString(),
+                           QStringLiteral("Game"),
+                           QStringLiteral("Previous Game"),
+                           QStringLiteral("Next Game"),
+                           QStringLiteral("Game List..."),
+                           QStringLiteral("Files"),
+                           QStringLiteral("Show Last Move"),
+                           QString(),
+                           QStringLiteral("Mark Square"),
+                           QStringLiteral("Clear Marks"),
+                           QString(),
+                           QStringLiteral("Flip Board")}));
+    QCOMPARE(keys,
+             (QStringList {QKeySequence(QKeySequence::Copy).toString(),
+                           QStringLiteral("Ctrl+E"),
+                           QStringLiteral("Ctrl+Shift+C"),
+                           QStringLiteral("Ctrl+Alt+C"),
+                           QStringLiteral("Ctrl+Alt+G"),
+                           QKeySequence(QKeySequence::Paste).toString(),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QStringLiteral("Ctrl+PgUp"),
+                           QStringLiteral("Ctrl+PgDown"),
+                           QStringLiteral("Ctrl+L"),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QStringLiteral("F")}));
+    // No game to copy, nothing to paste and no marks to clear; no file to move through.
+    QCOMPARE(enabled, (QList<bool> {true, true, true, true,  false, false, true,  true,
+                                    true, true, true, true,  false, false, false, true,
+                                    true, true, true, false, true,  true}));
 
     // Each entry does what its keys do.
     placePiece(*w, 0, 7, 11);

@@ -671,7 +671,8 @@ void TestCommandLine::errorsWriteNothing_data()
         << QStringList {exporting, svg, worksheet, pdf, mateInOne} << 2 << QStringList {tryHelp};
     QTest::newRow("an unknown type")
         << QStringList {exporting, QStringLiteral("out.gif"), mateInOne} << 2
-        << QStringList {QStringLiteral("OUTPUT must end in .svg, .pdf or .png.")};
+        << QStringList {
+               QStringLiteral("OUTPUT must end in .svg, .pdf, .png, .pgn or .fen, or be -.")};
     QTest::newRow("a width out of range")
         << QStringList {exporting, QStringLiteral("out.png"), QStringLiteral("--width"),
                         QStringLiteral("99"), mateInOne}
@@ -709,7 +710,7 @@ void TestCommandLine::errorsWriteNothing_data()
         << QStringList {QStringLiteral("bad.epd: line 2: "), QStringLiteral("bad.epd: line 4: ")};
     QTest::newRow("a missing file")
         << QStringList {worksheet, pdf, QStringLiteral("missing.pgn")} << 1
-        << QStringList {QStringLiteral("missing.pgn cannot be read: ")};
+        << QStringList {QStringLiteral("missing.pgn: it cannot be opened: ")};
     QTest::newRow("text that is no game: unclosed tags")
         << QStringList {exporting, svg, QStringLiteral("tags.pgn")} << 1
         << QStringList {QStringLiteral("tags.pgn: it holds no position.")};

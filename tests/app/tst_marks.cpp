@@ -442,7 +442,7 @@ void TestMarks::rightClickOpensMenu()
         },
         [](QMenu *menu) {
             for (QAction *action : menu->actions()) {
-                if (action->menu()) {
+                if (action->menu() && action->text() == u"Mark Square") {
                     action->menu()->actions().at(1)->trigger(); // red
                 }
             }
@@ -470,8 +470,9 @@ void TestMarks::menuEntries()
                        for (QAction *action : menu->actions()) {
                            if (action->text() == "Clear Marks")
                                clearEnabled = action->isEnabled();
-                           // The Game submenu is the other one.
-                           if (!action->menu() || action->text() == u"Game")
+                           // The Game and Files submenus are the others.
+                           if (!action->menu() || action->text() == u"Game" ||
+                               action->text() == u"Files")
                                continue;
                            QCOMPARE(action->text(), QStringLiteral("Mark Square"));
                            for (QAction *colour : action->menu()->actions()) {
