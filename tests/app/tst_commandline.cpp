@@ -20,6 +20,8 @@
 #include "board/worksheet.h"
 #include "chess/entries.h"
 #include "chess/fen.h"
+#include "chess/markcommands.h"
+#include "chess/pgn.h"
 #include "support/pdfcheck.h"
 #include "testsupport.h"
 
@@ -171,6 +173,7 @@ private slots:
     void captionsKeepTheirWords();
     void worksheetGrowsLittle();
     void gameCutShort();
+    void entriesOfAFile();
     void errorsWriteNothing_data();
     void errorsWriteNothing();
     void help();
@@ -650,6 +653,58 @@ void TestCommandLine::gameCutShort()
     }
 }
 
+// --game picks the entry --export draws, --games those of a worksheet; --export writes PGN that
+// reads back as the same diagram, and the FEN alone, to a file or standard output.
+void TestCommandLine::entriesOfAFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("lesson.pgn")), lesson));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("chapter.pgn")), chapter));
+    const auto run = [&dir](const QStringList &arguments, const QByteArray &input = {}) {
+        const Result result = runProgram(arguments, dir.path(), input);
+        if (result.status != 0)
+            qWarning("%s", qPrintable(result.errors));
+        return result;
+    };
+    const auto read = [&dir](const char *name) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const QString scholarsMate =
+        QStringLiteral("r1bqkb1r/pppp1Qpp/2n2n2/4p3/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq - 0 4\n");
+
+    QCOMPARE(run({"--export", "mate.fen", "--game", "2", "lesson.pgn"}).status, 0);
+    QCOMPARE(read("mate.fen"), scholarsMate);
+    const Result out = run({"--export", "-", "--game", "2", "-"}, lesson);
+    QCOMPARE(out.status, 0);
+    QCOMPARE(out.output, scholarsMate);
+    QCOMPARE(run({"--export", "-", "--game", "4", "--move", "1", "lesson.pgn"}).output,
+             QStringLiteral("rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 1\n"));
+
+    // PGN: the position, its marks and its side, as Save Diagram As writes them.
+    QCOMPARE(run({"--export", "chapter-end.pgn", "chapter.pgn"}).status, 0);
+    const QString pgn = read("chapter-end.pgn");
+    const Chess::Pgn::Reading back = Chess::Pgn::read(pgn);
+    QVERIFY(back.game);
+    QCOMPARE(Chess::Fen::write(back.game->position),
+             QStringLiteral("8/8/3k4/8/4P3/3K4/8/8 w - - 2 2"));
+    QCOMPARE(Chess::MarkCommands::write(back.game->finalMarks()),
+             QStringLiteral("[%csl Gd6,Rd4][%cal Bd6d5]"));
+    QCOMPARE(back.game->orientation, std::optional<Side>(Side::Black));
+    QCOMPARE(run({"--export", "again.pgn", "--flip", "chapter-end.pgn"}).status, 0);
+    QCOMPARE(read("again.pgn"), pgn);
+    QCOMPARE(run({"--export", "turned.pgn", "--flip", mateInOne}).status, 0);
+    QVERIFY(read("turned.pgn").contains(u"[Orientation \"black\"]"));
+
+    // A worksheet of games 2, 4 and 5, one a page.
+    QCOMPARE(run({"--worksheet", "three.pdf", "--columns", "1", "--rows", "1", "--games", "2,4-5",
+                  "lesson.pgn"})
+                 .status,
+             0);
+    QCOMPARE(read("three.pdf").count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)"))),
+             3);
+}
+
 void TestCommandLine::errorsWriteNothing_data()
 {
     QTest::addColumn<QStringList>("arguments"); // the output is out.svg or out.pdf
@@ -751,6 +806,34 @@ void TestCommandLine::errorsWriteNothing_data()
         << QStringList {worksheet, pdf, QStringLiteral("many.fen")} << 1
         << QStringList {QStringLiteral(
                "many.fen holds more than 10,000 positions; a worksheet takes at most 10,000.")};
+    QTest::newRow("a game the file does not have")
+        << QStringList {exporting, svg, QStringLiteral("--game"), QStringLiteral("2"),
+                        QStringLiteral("good.pgn")}
+        << 1
+        << QStringList {QStringLiteral("good.pgn: the file holds 1 game; 2 is not one of them.")};
+    QTest::newRow("a position the file does not have")
+        << QStringList {exporting, QStringLiteral("out.fen"), QStringLiteral("--game"),
+                        QStringLiteral("4"), QStringLiteral("bad.epd")}
+        << 1
+        << QStringList {
+               QStringLiteral("bad.epd: the file holds 3 positions; 4 is not one of them.")};
+    QTest::newRow("--game of no number")
+        << QStringList {exporting, svg, QStringLiteral("--game"), QStringLiteral("0"), mateInOne}
+        << 2 << QStringList {QStringLiteral("--game takes a number from 1.")};
+    QTest::newRow("games a worksheet's file does not have")
+        << QStringList {worksheet, pdf, QStringLiteral("--games"), QStringLiteral("1,4"),
+                        QStringLiteral("bad.pgn")}
+        << 1
+        << QStringList {QStringLiteral("bad.pgn: the file holds 3 games; 4 is not one of them.")};
+    QTest::newRow("--games of no list")
+        << QStringList {worksheet, pdf, QStringLiteral("--games"), QStringLiteral("3-1"),
+                        QStringLiteral("good.pgn")}
+        << 2
+        << QStringList {
+               QStringLiteral("--games takes numbers from 1 and ranges, such as 1-12,15.")};
+    QTest::newRow("a binary file")
+        << QStringList {exporting, svg, QStringLiteral("zeros.pgn")} << 1
+        << QStringList {QStringLiteral("zeros.pgn: it is not a text file.")};
     QTest::newRow("an output that cannot be written")
         << QStringList {exporting, QStringLiteral("no/such/folder/out.svg"), mateInOne} << 1
         << QStringList {QStringLiteral("out.svg cannot be written.")};
@@ -769,6 +852,7 @@ void TestCommandLine::errorsWriteNothing()
                       QByteArray("6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#;\n") +
                           "6k1/5ppp/8 w - -\n\n8/8/8/8/8/8/8/8/8 w - - id \"x\";\n"));
     QVERIFY(writeFile(dir.filePath(QStringLiteral("empty.fen")), "# nothing here\n\n"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("zeros.pgn")), QByteArray(100000, '\0')));
     QVERIFY(writeFile(dir.filePath(QStringLiteral("tags.pgn")), QByteArray("[a\n").repeated(50)));
     QVERIFY(writeFile(dir.filePath(QStringLiteral("comment.pgn")), "{ 1. e4 e5 2. Nf3\n"));
     QVERIFY(writeFile(dir.filePath(QStringLiteral("many.fen")),
@@ -800,10 +884,10 @@ void TestCommandLine::help()
     QTemporaryDir dir;
     const Result help = runProgram({QStringLiteral("--help")}, dir.path());
     QCOMPARE(help.status, 0);
-    for (const char *option :
-         {"--export <OUTPUT>", "--worksheet <OUTPUT>", "--width <N>", "--flip", "--mover",
-          "--columns <C>", "--rows <R>", "--paper <A4|Letter>", "--title <TEXT>",
-          "--mover-at-bottom", "--solutions", "--help", "--version"})
+    for (const char *option : {"--export <OUTPUT>", "--worksheet <OUTPUT>", "--width <N>", "--flip",
+                               "--mover", "--columns <C>", "--rows <R>", "--paper <A4|Letter>",
+                               "--title <TEXT>", "--mover-at-bottom", "--solutions", "--game <N>",
+                               "--games <LIST>", "--help", "--version"})
         QVERIFY2(help.output.contains(QLatin1String(option)), option);
     const Result version = runProgram({QStringLiteral("--version")}, dir.path());
     QCOMPARE(version.status, 0);
