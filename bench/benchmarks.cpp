@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <iterator>
 #include <limits>
 
@@ -28,9 +29,12 @@
 #include "boarditems.h"
 #include "chess/entries.h"
 #include "chess/fen.h"
+#include "chess/gamefile.h"
 #include "chess/pgn.h"
 #include "chess/position.h"
 #include "chess/san.h"
+#include "games/gamelistfilter.h"
+#include "games/gamelistmodel.h"
 
 namespace {
 
@@ -466,8 +470,9 @@ void firstGameOfLargeFile(benchmark::State &state)
 }
 
 // The kinds of text that a reader of PGN is given, valid and damaged, each repeated to a size.
-const char *const textKinds[] = {"valid games",         "unclosed tags",        "unclosed comments",
-                                 "unclosed variations", "endless move numbers", "a long line"};
+const char *const textKinds[] = {
+    "valid games",          "unclosed tags", "unclosed comments",    "unclosed variations",
+    "endless move numbers", "a long line",   "one line of bad tags", "one line of tags"};
 constexpr int textKindCount = int(std::size(textKinds));
 
 QString textOfKind(int kind, qsizetype size)
@@ -482,7 +487,9 @@ QString textOfKind(int kind, qsizetype size)
                                      QStringLiteral("{ a\n"),
                                      QStringLiteral("( 1. e4\n"),
                                      QStringLiteral("1."),
-                                     QStringLiteral("x")};
+                                     QStringLiteral("x"),
+                                     QStringLiteral("[a]"),
+                                     QStringLiteral("[Event \"x\"] ")};
     const QString &piece = pieces[kind];
     return QStringLiteral("1. e4 e5 ") + piece.repeated(size / piece.size() + 1).left(size);
 }
@@ -503,6 +510,148 @@ void readText(benchmark::State &state)
     state.counters["msPerMB"] = benchmark::Counter(double(megabytes) / 1000,
                                                    benchmark::Counter::kIsIterationInvariantRate |
                                                        benchmark::Counter::kInvert);
+}
+
+// A database in the style of an online server's monthly export: games of forty moves, each with
+// a clock comment after every move, and players, dates and openings apart; about 2 KB a game.
+void writeDatabase(const QString &fileName, qint64 megabytes)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("Cannot write %s", qPrintable(fileName));
+    QRandomGenerator random(2026);
+    for (int number = 1; file.size() < megabytes * 1024 * 1024; ++number) {
+        Chess::Position position(*Chess::Fen::read(startFen).position);
+        QString moves;
+        for (int ply = 0; ply < 80; ++ply) {
+            const Chess::MoveList legal = position.legalMoves();
+            if (legal.isEmpty())
+                break;
+            const Chess::Move move = legal.at(random.bounded(int(legal.size())));
+            if (ply % 2 == 0)
+                moves += QString::number(ply / 2 + 1) + QStringLiteral(". ");
+            else
+                moves += QString::number(ply / 2 + 1) + QStringLiteral("... ");
+            moves += Chess::San::write(position, move) +
+                QStringLiteral(" { [%clk 0:%1:%2] } ")
+                    .arg(random.bounded(10))
+                    .arg(random.bounded(60), 2, 10, QLatin1Char('0'));
+            position = position.after(move);
+        }
+        const QString game =
+            QStringLiteral("[Event \"Rated blitz game\"]\n[Site \"https://example.org/%1\"]\n"
+                           "[Date \"2026.%2.%3\"]\n[Round \"-\"]\n[White \"Player %4\"]\n"
+                           "[Black \"Player %5\"]\n[Result \"*\"]\n[WhiteElo \"%6\"]\n"
+                           "[BlackElo \"%7\"]\n[ECO \"B%8\"]\n[TimeControl \"180+0\"]\n\n%9*\n\n")
+                .arg(number)
+                .arg(1 + number % 12, 2, 10, QLatin1Char('0'))
+                .arg(1 + number % 28, 2, 10, QLatin1Char('0'))
+                .arg(random.bounded(5000))
+                .arg(random.bounded(5000))
+                .arg(1200 + random.bounded(1500))
+                .arg(1200 + random.bounded(1500))
+                .arg(random.bounded(100), 2, 10, QLatin1Char('0'))
+                .arg(moves);
+        file.write(game.toUtf8());
+    }
+}
+
+// The database that run.py wrote for the benchmarks of files, if any.
+QString database() { return qEnvironmentVariable("MORVANTA_BENCH_DATABASE"); }
+
+// The index of the whole database: where each game is and what its list shows.
+void indexDatabase(benchmark::State &state)
+{
+    if (database().isEmpty()) {
+        state.SkipWithError("no database");
+        return;
+    }
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        Chess::GameFile file(database());
+        file.open();
+        while (file.indexMore(64 * 1024 * 1024)) { }
+        bytes = file.bytesIndexed();
+        state.counters["games"] = double(file.entries().size());
+    }
+    state.counters["msPerMB"] = benchmark::Counter(double(bytes) / (1024 * 1024) / 1000,
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
+// The list of the database, read whole once: what a keystroke of the filter costs, and showing
+// the first game against the last.
+struct DatabaseList
+{
+    DatabaseList() : list(database())
+    {
+        list.open();
+        list.readAll();
+        filter.setSourceModel(&list);
+    }
+    GameListModel list;
+    GameListFilter filter;
+};
+
+void filterKeystroke(benchmark::State &state)
+{
+    if (database().isEmpty()) {
+        state.SkipWithError("no database");
+        return;
+    }
+    DatabaseList shown;
+    const QString words[] = {QStringLiteral("player 42"), QStringLiteral("player 421")};
+    int typed = 0;
+    for (auto _ : state) {
+        shown.filter.setWords(words[typed++ % 2]);
+        benchmark::DoNotOptimize(shown.filter.rowCount());
+    }
+}
+
+void showGame(benchmark::State &state)
+{
+    if (database().isEmpty()) {
+        state.SkipWithError("no database");
+        return;
+    }
+    DatabaseList shown;
+    const int row = state.range(0) == 0 ? 0 : shown.list.rowCount() - 1;
+    for (auto _ : state) {
+        if (!shown.list.read(row).entry)
+            state.SkipWithError("the game was not read");
+    }
+}
+
+// Every game of the database read in full, moves and all, as a worksheet of it reads them.
+void readEveryGame(benchmark::State &state)
+{
+    if (database().isEmpty()) {
+        state.SkipWithError("no database");
+        return;
+    }
+    Chess::GameFile file(database());
+    file.open();
+    while (file.indexMore(64 * 1024 * 1024)) { }
+    for (auto _ : state) {
+        for (qsizetype i = 0; i < file.entries().size(); ++i)
+            benchmark::DoNotOptimize(file.read(i));
+    }
+    state.counters["msPerMB"] = benchmark::Counter(
+        double(file.bytesIndexed()) / (1024 * 1024) / 1000,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Resident memory now, in MB.
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return 0;
 }
 
 void copyAsPgnWithFiftyMarks(benchmark::State &state)
@@ -543,11 +692,34 @@ BENCHMARK(readText)
     ->ArgsProduct({benchmark::CreateDenseRange(0, textKindCount - 1, 1), {1, 4, 16}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+BENCHMARK(indexDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(filterKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(showGame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(readEveryGame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char *argv[])
 {
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     QApplication app(argc, argv);
+    // For run.py: a database written, or the memory its list takes.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 4 && arguments.at(1) == u"--database") {
+        writeDatabase(arguments.at(2), arguments.at(3).toLongLong());
+        return 0;
+    }
+    if (arguments.size() == 3 && arguments.at(1) == u"--list-memory") {
+        MainWindow shown;
+        shown.show();
+        QCoreApplication::processEvents();
+        const double before = residentMegabytes();
+        GameListModel list(arguments.at(2));
+        GameListFilter filter;
+        filter.setSourceModel(&list);
+        list.open();
+        list.readAll();
+        std::printf("%.1f\n", residentMegabytes() - before);
+        return 0;
+    }
     // Not shown: the view's repaints between iterations would cost far more than what is measured.
     MainWindow editor;
     window = &editor;

@@ -21,6 +21,11 @@
   to SVG, PDF and PNG 1600 pixels wide, written to memory, with the SVG's and the PDF's sizes;
 - games: a game of 300 moves pasted, perft 5 from the starting position, the first game of a
   100 MB PGN file, Copy Position as PGN with fifty marks;
+- files of games: a database of 24 and 97 MB in the style of an online server's monthly export
+  (games with a clock comment after every move), indexed, against pgn-extract's tag pass and full
+  pass over it in the same run; a filter's keystroke over its list, its first and last game
+  shown, every game read in full, --export of its last game against its first, and the memory
+  its list takes;
 - the command line as whole processes: --export of one SVG against --version, and a worksheet
   of 120 positions with marks, its time, peak memory and PDF size per diagram; and worksheets of
   six positions repeated, two a page, at 120, 960 and 4000 diagrams: the CPU time of a diagram
@@ -63,7 +68,12 @@ FRAME_MS = 1000 / 60
 
 # The kinds of text of the benchmark readText, in its order.
 TEXT_KINDS = ["valid games", "unclosed tags", "unclosed comments", "unclosed variations",
-              "endless move numbers", "a long line without spaces"]
+              "endless move numbers", "a long line without spaces", "one line of [a] tags",
+              "one line of [Event \"x\"] tags"]
+# The database of the files' benchmarks, in MB: an online server's month, and a quarter of it to
+# see the index grow linearly.
+DATABASE_MB = (24, 97)
+PGN_EXTRACT = "/usr/games/pgn-extract"
 
 
 def env(scale=1):
@@ -101,11 +111,16 @@ def startup(build, launches, scale):
     return statistics.median(times[editor]), statistics.median(times[bare])
 
 
-def board_benchmarks(build):
-    out = subprocess.run([os.path.join(build, "bench", "morvanta-bench"), "--benchmark_format=json",
-                          "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
-                          "--benchmark_min_time=0.1"],
-                         capture_output=True, text=True, env=env(), check=True).stdout
+def board_benchmarks(build, database=None, only=None):
+    environment = env()
+    if database:
+        environment["MORVANTA_BENCH_DATABASE"] = database
+    arguments = [os.path.join(build, "bench", "morvanta-bench"), "--benchmark_format=json",
+                 "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
+                 "--benchmark_min_time=0.1"]
+    if only:
+        arguments.append(f"--benchmark_filter={only}")
+    out = subprocess.run(arguments, capture_output=True, text=True, env=environment, check=True).stdout
     results = {}
     for entry in json.loads(out)["benchmarks"]:
         if entry.get("aggregate_name") == "median":
@@ -115,9 +130,11 @@ def board_benchmarks(build):
             name = entry["run_name"].split("/")[0]
             if name == "readText":
                 name = "/".join(entry["run_name"].split("/")[:3])
+            if name == "showGame":
+                name = "/".join(entry["run_name"].split("/")[:2])
             results[name] = entry["real_time"] * scale  # in ms
             # The counters a benchmark reports beside its time: sizes, rates.
-            for counter in ("bytes", "plies", "nodesPerSecond", "msPerMB"):
+            for counter in ("bytes", "plies", "nodesPerSecond", "msPerMB", "games"):
                 if counter in entry:
                     results[f"{name}.{counter}"] = entry[counter]
     return results
@@ -218,6 +235,79 @@ def instructions(binary, scale=1):
     return int(found.group(1))
 
 
+FILE_BENCHMARKS = "indexDatabase|filterKeystroke|showGame|readEveryGame"
+
+
+def met(passed):
+    return "met" if passed else "MISSED"
+
+
+def cpu_seconds(arguments, folder):
+    """The CPU time of one whole run, in seconds."""
+    process = subprocess.Popen(arguments, cwd=folder, env=env(), stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    _, _, usage = os.wait4(process.pid, 0)
+    return usage.ru_utime + usage.ru_stime
+
+
+def files(build):
+    """The files of games: the index of a database against pgn-extract's passes over it, a
+    filter's keystroke, a game shown, every game read, --export of its last game, and the memory
+    of its list."""
+    bench = os.path.abspath(os.path.join(build, "bench", "morvanta-bench"))
+    editor = os.path.abspath(os.path.join(build, "src", "morvanta"))
+    figures = {}
+    with tempfile.TemporaryDirectory() as folder:
+        for megabytes in DATABASE_MB:
+            database = os.path.join(folder, f"db{megabytes}.pgn")
+            subprocess.run([bench, "--database", database, str(megabytes)], env=env(), check=True)
+            results = board_benchmarks(build, database, FILE_BENCHMARKS)
+            figures[megabytes] = results
+        database = os.path.join(folder, f"db{DATABASE_MB[-1]}.pgn")
+        if os.path.exists(PGN_EXTRACT):
+            figures["extractAll"] = cpu_seconds([PGN_EXTRACT, "-s", "-o", "/dev/null", database], folder)
+            figures["extractPlayer"] = cpu_seconds([PGN_EXTRACT, "-s", "-TpPlayer 42", "-o", "/dev/null",
+                                                    database], folder)
+        games = int(figures[DATABASE_MB[-1]]["indexDatabase.games"])
+        for number in (1, games):
+            figures[f"export{number}"] = statistics.median(
+                timed_run([editor, "--export", "x.fen", "--game", str(number), database], folder)[0]
+                for _ in range(3))
+        figures["exportLast"] = figures.pop(f"export{games}")
+        figures["memory"] = float(subprocess.run([bench, "--list-memory", database], env=env(), check=True,
+                                                 capture_output=True, text=True).stdout)
+        figures["games"] = games
+    return figures
+
+
+def file_rows(figures):
+    big, small = figures[DATABASE_MB[-1]], figures[DATABASE_MB[0]]
+    index_s = big["indexDatabase"] / 1000
+    rows = [(f"the index of a {DATABASE_MB[-1]} MB database of {figures['games']:,} games with clocks",
+             f"{index_s:.2f} s ({big['indexDatabase.msPerMB']:.1f} ms per MB)", "<= 0.5 s"),
+            (f"its ms per MB at {DATABASE_MB[-1]} MB against {DATABASE_MB[0]} MB",
+             f"{big['indexDatabase.msPerMB'] / small['indexDatabase.msPerMB']:.2f}",
+             f"<= 1.5: {met(big['indexDatabase.msPerMB'] / small['indexDatabase.msPerMB'] <= 1.5)}"),
+            ("a filter's keystroke over its list", f"{big['filterKeystroke']:.1f} ms",
+             f"<= 50 ms: {met(big['filterKeystroke'] <= 50)}"),
+            ("its first game shown, and its last", f"{big['showGame/0']:.2f} ms, {big['showGame/1']:.2f} ms",
+             f"<= 20 ms: {met(max(big['showGame/0'], big['showGame/1']) <= 20)}"),
+            ("every game read in full", f"{big['readEveryGame'] / 1000:.2f} s ({big['readEveryGame.msPerMB']:.1f} ms per MB)",
+             ""),
+            ("--export x.fen --game N of its last game, against its first",
+             f"{figures['exportLast']:.0f} ms against {figures['export1']:.0f} ms",
+             f"<= 2 x: {met(figures['exportLast'] <= 2 * figures['export1'])}"),
+            ("memory of its list, read whole", f"{figures['memory']:.0f} MB", f"< 150 MB: {met(figures['memory'] < 150)}")]
+    if "extractAll" in figures:
+        rows.insert(1, ("pgn-extract's tag pass over it (one player's games), CPU",
+                        f"{figures['extractPlayer']:.2f} s",
+                        f"index < a third of it: {met(index_s < figures['extractPlayer'] / 3)}"))
+        rows.insert(2, ("pgn-extract's full pass over it, CPU, against every game read in full",
+                        f"{figures['extractAll']:.2f} s against {big['readEveryGame'] / 1000:.2f} s",
+                        f"no slower: {met(big['readEveryGame'] / 1000 <= figures['extractAll'])}"))
+    return rows
+
+
 def machine():
     model = "unknown processor"
     try:
@@ -239,8 +329,9 @@ def main():
 
     editor, bare = startup(args.build, args.launches, 1)
     editor2, bare2 = startup(args.build, args.launches, 2)
-    board = board_benchmarks(args.build)
+    board = board_benchmarks(args.build, only="-" + FILE_BENCHMARKS)
     cli = command_line(args.build)
+    file_figures = files(args.build)
     session = instructions(os.path.join(args.build, "tests", "app", "morvanta-session"))
     work = {scale: (instructions(os.path.join(args.build, "bench", "morvanta-startup-editor"), scale),
                     instructions(os.path.join(args.build, "bench", "morvanta-startup-bare"), scale))
@@ -359,6 +450,7 @@ def main():
         rows.append((f"every game read from {label}, at 1, 4 and 16 MB",
                      " / ".join(f"{per_mb[size]:.1f}" for size in (1, 4, 16)) + " ms per MB",
                      f"16 MB / 1 MB {ratio:.2f} <= 1.5: {met(ratio <= 1.5)}"))
+    rows.extend(file_rows(file_figures))
     width = max(len(r[0]) for r in rows)
     value_width = max(len(r[1]) for r in rows)
     print(f"Machine: {machine()}")

@@ -2,8 +2,10 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// libFuzzer's target for the PGN reader. The bytes reach it as the text of a paste does: decoded
-// from UTF-8, invalid sequences included. Beyond crashes, hangs and the sanitizers' reports,
+// libFuzzer's target for the PGN reader and the index of a file of games. The bytes reach the
+// reader as the text of a paste does: decoded from UTF-8, invalid sequences included; and the
+// index as a file's bytes do, a piece at a time, where it must find the games that reading the
+// whole text finds. Beyond crashes, hangs and the sanitizers' reports,
 // anything the reader promises and does not keep ends the run as a crash would: a game read has
 // only legal moves, which played again from its start reach the position it shows, and the
 // diagram written back as PGN reads back the same.
@@ -14,9 +16,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "chess/entries.h"
 #include "chess/fen.h"
+#include "chess/gameindex.h"
 #include "chess/markcommands.h"
 #include "chess/pgn.h"
 #include "chess/position.h"
@@ -94,6 +98,62 @@ void checkGame(const Chess::Pgn::Game &game)
         fail("the diagram written as PGN reads back as another", pgn);
 }
 
+// What a reading shows, to compare two of them.
+QString summary(const Chess::Entries::Reading &reading)
+{
+    if (!reading.entry)
+        return QStringLiteral("problem: ") + reading.problem;
+    return Chess::Fen::write(reading.entry->position) + u' ' + reading.warning;
+}
+
+// The index finds the games of the bytes, given in pieces, as reading their whole text does: as
+// many, each with the same text. A file not UTF-8 is Latin-1 throughout.
+void checkIndex(const QByteArray &bytes)
+{
+    const auto index = [&bytes](Chess::GameIndexer *indexer) {
+        // Pieces of a size the bytes themselves choose, down to one byte.
+        const qsizetype piece = bytes.isEmpty() ? 1 : 1 + uchar(bytes.back()) % 64;
+        QByteArray pending;
+        qint64 start = 0;
+        for (qsizetype at = 0;; at += piece) {
+            pending += bytes.mid(at, piece);
+            const bool last = at + piece >= bytes.size();
+            const qsizetype taken = indexer->take(pending, start, last);
+            if (indexer->notUtf8())
+                return false;
+            pending.remove(0, taken);
+            start += taken;
+            if (last)
+                return true;
+        }
+    };
+    Chess::TextEncoding encoding = Chess::TextEncoding::Utf8;
+    auto indexer = std::make_unique<Chess::GameIndexer>(Chess::Entries::Format::Pgn, encoding);
+    if (!index(indexer.get())) {
+        encoding = Chess::TextEncoding::Latin1;
+        indexer = std::make_unique<Chess::GameIndexer>(Chess::Entries::Format::Pgn, encoding);
+        index(indexer.get());
+    }
+    const auto decoded = [encoding](const QByteArray &part) {
+        return encoding == Chess::TextEncoding::Utf8 ? QString::fromUtf8(part)
+                                                     : QString::fromLatin1(part);
+    };
+    const auto expected =
+        Chess::Entries::readAll(decoded(bytes), Chess::Entries::Format::Pgn, bytes.size() + 1);
+    const QList<Chess::IndexEntry> &entries = indexer->entries();
+    if (!expected || expected->size() != entries.size())
+        fail("the index finds another number of games than reading the text",
+             QString::number(entries.size()));
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QByteArray part =
+            bytes.mid(entries.at(i).start, entries.at(i).end - entries.at(i).start);
+        const QString found =
+            summary(Chess::Entries::readEntry(decoded(part), Chess::Entries::Format::Pgn));
+        if (found != summary(expected->at(i)))
+            fail("a game of the index reads as another", found + u'/' + summary(expected->at(i)));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -124,5 +184,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 checkProblem(entry.problem);
         }
     }
+    checkIndex(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     return 0;
 }
