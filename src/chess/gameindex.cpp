@@ -78,7 +78,9 @@ private:
         int size = 1;
     };
     Character characterAt(qsizetype i);
-    bool isSpace(qsizetype i, int *size);
+    // Whether the character at i is a space, or with `orMark` a byte order mark, which is passed
+    // over between tokens but ends none.
+    bool isSpace(qsizetype i, int *size, bool orMark = false);
     // False when the bytes end inside a line escaped with %, and more may follow.
     bool skipSpace();
     // Where the line ends: at a line break, or at the end of the bytes; -1 when the bytes end
@@ -130,7 +132,7 @@ ByteScanner::Character ByteScanner::characterAt(qsizetype i)
     return {code, size};
 }
 
-bool ByteScanner::isSpace(qsizetype i, int *size)
+bool ByteScanner::isSpace(qsizetype i, int *size, bool orMark)
 {
     const uchar c = uchar(bytes.at(i));
     *size = 1;
@@ -138,7 +140,7 @@ bool ByteScanner::isSpace(qsizetype i, int *size)
         return QChar::isSpace(c);
     const Character character = characterAt(i);
     *size = character.size;
-    return QChar::isSpace(character.code) || character.code == byteOrderMark;
+    return QChar::isSpace(character.code) || (orMark && character.code == byteOrderMark);
 }
 
 bool ByteScanner::skipSpace()
@@ -151,7 +153,7 @@ bool ByteScanner::skipSpace()
             if (end < 0)
                 return false;
             at = end;
-        } else if (isSpace(at, &size)) {
+        } else if (isSpace(at, &size, true)) {
             at += size;
         } else {
             return true;

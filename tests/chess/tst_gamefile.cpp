@@ -88,6 +88,8 @@ void TestGameFile::entriesAsTheTextReaderFindsThem_data()
     QTest::newRow("escaped lines, BOM, halves")
         << QByteArray("\xEF\xBB\xBF% a note\n[Event \"a\"]\n1. e4 \xC2\xBD-\xC2\xBD\n%[Event]\n"
                       "[Event \"b\"]\n1. d4 ; 1-0 in a comment\n1-0");
+    QTest::newRow("a byte order mark inside a move")
+        << QByteArray("[Event \"a\"] Rcventgin\xEF\xBB\xBF[Event \"b\"] 1. e4\xEF\xBB\xBF *");
     QTest::newRow("no-break spaces and results in variations")
         << QByteArray("1. e4 (1. d4 1-0) e5\xC2\xA0*\xC2\xA0[White \"x\"] 1. c4 0-1\n");
     QTest::newRow("tags after moves, bad brackets")

@@ -111,13 +111,15 @@ QString summary(const Chess::Entries::Reading &reading)
 void checkIndex(const QByteArray &bytes)
 {
     const auto index = [&bytes](Chess::GameIndexer *indexer) {
-        // Pieces of a size the bytes themselves choose, down to one byte.
-        const qsizetype piece = bytes.isEmpty() ? 1 : 1 + uchar(bytes.back()) % 64;
+        // Pieces of a size the bytes themselves choose, down to one byte, larger while a game
+        // is not yet whole, as a file is read.
+        qsizetype piece = bytes.isEmpty() ? 1 : 1 + uchar(bytes.back()) % 64;
         QByteArray pending;
         qint64 start = 0;
-        for (qsizetype at = 0;; at += piece) {
+        for (qsizetype at = 0;;) {
             pending += bytes.mid(at, piece);
-            const bool last = at + piece >= bytes.size();
+            at += piece;
+            const bool last = at >= bytes.size();
             const qsizetype taken = indexer->take(pending, start, last);
             if (indexer->notUtf8())
                 return false;
@@ -125,6 +127,8 @@ void checkIndex(const QByteArray &bytes)
             start += taken;
             if (last)
                 return true;
+            if (taken == 0)
+                piece *= 2;
         }
     };
     Chess::TextEncoding encoding = Chess::TextEncoding::Utf8;
