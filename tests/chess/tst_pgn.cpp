@@ -21,7 +21,6 @@
 #include "chess/pgn.h"
 #include "chess/position.h"
 #include "chess/san.h"
-#include "chess/textfile.h"
 #include "pgnextract.h"
 
 using namespace Chess;
