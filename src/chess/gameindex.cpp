@@ -90,7 +90,7 @@ private:
     std::optional<Token> tag();
     Token symbol();
     bool endsSymbol(qsizetype i);
-    static bool isResult(QByteArrayView symbol);
+    bool isResult(QByteArrayView symbol) const;
 
     QByteArrayView bytes;
     bool last;
@@ -342,16 +342,17 @@ ByteScanner::Token ByteScanner::symbol()
     return {Type::Symbol, start, at};
 }
 
-bool ByteScanner::isResult(QByteArrayView symbol)
+bool ByteScanner::isResult(QByteArrayView symbol) const
 {
-    // ½ in UTF-8 and in Latin-1.
-    static const QByteArrayView results[] = {"1-0", "0-1", "1/2-1/2", "\xC2\xBD-\xC2\xBD",
-                                             "\xBD-\xBD"};
+    static const QByteArrayView results[] = {"1-0", "0-1", "1/2-1/2"};
     for (const QByteArrayView result : results) {
         if (symbol == result)
             return true;
     }
-    return false;
+    // ½ as the encoding writes it.
+    return symbol ==
+        (encoding == TextEncoding::Utf8 ? QByteArrayView("\xC2\xBD-\xC2\xBD")
+                                        : QByteArrayView("\xBD-\xBD"));
 }
 
 // Whether the bytes are UTF-8 throughout; most are ASCII, passed over eight at a time.

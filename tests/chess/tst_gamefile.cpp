@@ -192,6 +192,14 @@ void TestGameFile::encodings()
     QCOMPARE(both.entries().last().tag(ListedTag::White), QStringLiteral("Müller"));
     QCOMPARE(Fen::write(both.read(20001).entry->position).left(8), QStringLiteral("rnbqkbnr"));
 
+    // In Latin-1, the bytes of UTF-8's ½ are two letters each, and no result.
+    GameFile halves(
+        writeFile(dir, QStringLiteral("halves.pgn"),
+                  "1. e4 \xC2\xBD-\xC2\xBD 1. d4 \xBD-\xBD\n[White \"M\xFCller\"] 1. c4 *\n"));
+    QVERIFY(halves.open());
+    halves.indexPast(10);
+    QCOMPARE(halves.entries().size(), 2);
+
     GameFile plain(writeFile(dir, QStringLiteral("utf8.pgn"), utf8 + filler));
     QVERIFY(plain.open());
     plain.indexPast(0);
