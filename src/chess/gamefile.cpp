@@ -107,10 +107,8 @@ bool GameFile::indexMore(qint64 bytes)
         const qsizetype before = pending.size();
         const bool last = !readPiece();
         read += pending.size() - before;
-        if (last && !trouble.isEmpty()) {
-            finished = true;
-            return false;
-        }
+        if (last && !trouble.isEmpty())
+            return finish();
         const qsizetype taken = indexer->take(pending, pendingStart, last);
         if (indexer->notUtf8()) {
             restartAsLatin1();
@@ -121,14 +119,12 @@ bool GameFile::indexMore(qint64 bytes)
         if (indexer->stopped()) {
             trouble = tr("game %1 is far too long, and the rest of the file is not read")
                           .arg(indexer->entries().size());
-            finished = true;
-            return false;
+            return finish();
         }
         if (last) {
             if (file.error() != QFileDevice::NoError)
                 trouble = tr("it cannot be read: %1").arg(file.errorString());
-            finished = true;
-            return false;
+            return finish();
         }
         // An entry longer than the pieces is read with larger ones, so that it is looked
         // through only a few times before it is whole.
@@ -136,6 +132,16 @@ bool GameFile::indexMore(qint64 bytes)
             pieceSize = qMin(2 * pieceSize, largestPiece);
     }
     return true;
+}
+
+bool GameFile::finish()
+{
+    // Indexed: the file is let go, so that other programs can replace it, on Windows too.
+    finished = true;
+    pending.clear();
+    if (!sequential)
+        file.close();
+    return false;
 }
 
 void GameFile::indexPast(qsizetype count)
@@ -161,10 +167,12 @@ QByteArray GameFile::bytesOf(const IndexEntry &entry) const
 {
     if (sequential)
         return input.mid(entry.start, entry.end - entry.start);
-    QFile again(name);
-    if (!again.open(QIODevice::ReadOnly) || !again.seek(entry.start))
+    // Opened for the entry alone: a file held open could not be replaced on Windows, by Add to
+    // Collection or by another program.
+    QFile reader(name);
+    if (!reader.open(QIODevice::ReadOnly) || !reader.seek(entry.start))
         return {};
-    return again.read(entry.end - entry.start);
+    return reader.read(entry.end - entry.start);
 }
 
 Entries::Reading GameFile::read(qsizetype index, Entries::GamePosition shown) const
@@ -180,7 +188,7 @@ Entries::Reading GameFile::read(qsizetype index, Entries::GamePosition shown) co
     } else {
         const QByteArray bytes = bytesOf(entry);
         if (bytes.size() != entry.end - entry.start)
-            reading.problem = tr("it cannot be read: %1").arg(file.errorString());
+            reading.problem = tr("the file cannot be read where the entry is");
         else
             reading = Entries::readEntry(decoded(bytes, encoding), kind, shown);
     }

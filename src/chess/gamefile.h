@@ -64,6 +64,8 @@ public:
 
 private:
     bool readPiece();
+    // Ends the indexing; false, as indexMore() then gives.
+    bool finish();
     void restartAsLatin1();
     QByteArray bytesOf(const IndexEntry &entry) const;
 

@@ -14,11 +14,17 @@ using namespace Chess;
 // The colour letters, indexed by MarkColour.
 constexpr char colourLetters[] = "GRYB";
 
-// A command: "[%", its name, and what follows up to "]" or the comment's end.
-const QRegularExpression &commandPattern()
+// Whether a command that marks, "[%csl" or "[%cal" in any case, is in the comment.
+bool holdsMarkCommand(QStringView comment)
 {
-    static const QRegularExpression pattern(QStringLiteral("\\[%[^\\]]*\\]?"));
-    return pattern;
+    for (qsizetype at = comment.indexOf(QLatin1String("[%")); at >= 0;
+         at = comment.indexOf(QLatin1String("[%"), at + 2)) {
+        const QStringView name = comment.mid(at + 2, 3);
+        if (name.compare(QLatin1String("csl"), Qt::CaseInsensitive) == 0 ||
+            name.compare(QLatin1String("cal"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 // A command that marks: its name, csl or cal, even with no space after it, then its entries.
@@ -51,6 +57,9 @@ namespace Chess::MarkCommands {
 
 void read(QStringView comment, Marks &marks)
 {
+    // Most comments mark nothing: a clock's or an engine's command, or words.
+    if (!holdsMarkCommand(comment))
+        return;
     QRegularExpressionMatchIterator commands = markCommandPattern().globalMatch(comment);
     while (commands.hasNext()) {
         const QRegularExpressionMatch command = commands.next();
@@ -92,8 +101,20 @@ QString textOf(QStringView comment)
     // Each command parts the words on either side as a space would: removed outright, the text
     // around it could join into a command that was not there, as "[[%clk 0:01]%csl Ge2]" would
     // into "[%csl Ge2]", and the words would read back as other words.
-    QString text = comment.toString();
-    text.replace(commandPattern(), QStringLiteral(" "));
+    QString text;
+    text.reserve(comment.size());
+    qsizetype at = 0;
+    for (;;) {
+        const qsizetype open = comment.indexOf(QLatin1String("[%"), at);
+        if (open < 0)
+            break;
+        // To the closing bracket, or the comment's end.
+        const qsizetype close = comment.indexOf(u']', open + 2);
+        text += comment.mid(at, open - at);
+        text += u' ';
+        at = close < 0 ? comment.size() : close + 1;
+    }
+    text += comment.mid(at);
     return text.simplified();
 }
 
