@@ -197,6 +197,7 @@ def linux_session(editor, rows, docs=None):
     dragging(editor, rows)
     games(editor)
     stepping(editor, rows)
+    files(editor)
     editor.quit_through_menu()
     opened_from_command_line(editor)
 
@@ -574,6 +575,80 @@ def stepping(editor, rows):
         raise Failure(f"the copied game's positions are not the pasted game's: {copied}")
     # What the palette's click reported is its own; nothing else was said.
     editor.seen = len(editor.debug_lines())
+
+
+def lesson_file():
+    """Twenty games of a lesson, five of them Yılmaz's, from the engine's games."""
+    with open(os.path.join(HERE, "..", "chess", "pgn", "engine-games.pgn")) as f:
+        movetexts = ["\n\n".join(game.split("\n\n")[1:]).strip()
+                     for game in ("[Event" + g for g in f.read().split("[Event")[1:])]
+    games = []
+    for number in range(1, 21):
+        white = "Yılmaz, Ayşe" if number % 4 == 0 else f"Student {number}"
+        games.append(f'[Event "Lesson"]\n[Date "2026.03.{number:02}"]\n[White "{white}"]\n'
+                     f'[Black "Coach"]\n[Result "*"]\n\n{movetexts[number % len(movetexts)]}\n')
+    return games
+
+
+def files(editor):
+    """Open on a file of twenty games: the game list, a filter typed, the arrow key and Enter,
+    the game shown as pgn-extract plays it; Next and Previous Game through the filtered list; and
+    the diagram saved as PGN, which pgn-extract reads."""
+    games = lesson_file()
+    path = os.path.join(editor.out, "e2e-lesson.pgn")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(games))
+
+    def expect_game(number, how):
+        fen = positions_of(games[number - 1])[-1]
+        editor.desktop.key("ctrl+shift+c")
+        wait_for(f"the end of game {number}, {how}",
+                 lambda: editor.desktop.clipboard("UTF8_STRING").decode() == fen, timeout=10)
+
+    editor.focus()
+    before = editor.desktop.visible_windows()
+    editor.desktop.key("ctrl+o")
+    wait_for("the Open dialog", lambda: editor.desktop.visible_windows("Open") - before, timeout=10)
+    time.sleep(0.5)
+    editor.desktop.xdotool("key", "--clearmodifiers", "ctrl+a")
+    editor.desktop.xdotool("type", "--delay", "20", path)
+    editor.desktop.key("Return")
+    wait_for("the game list", lambda: editor.desktop.visible_windows("^Games in e2e-lesson.pgn$") - before,
+             timeout=10)
+    time.sleep(0.5)
+    editor.desktop.xdotool("type", "--delay", "50", "yilmaz")
+    wait_for("the list filtered", lambda: editor.desktop.visible_windows(
+        r"^Games in e2e-lesson.pgn \(5 of 20\)$") - before, timeout=10)
+    # The filter keeps the focus; Down moves from game 4 to game 8.
+    editor.desktop.key("Down")
+    editor.desktop.key("Return")
+    wait_for("the game list to close", lambda: not (editor.desktop.visible_windows("^Games in ") - before),
+             timeout=10)
+    editor.focus()
+    expect_game(8, "chosen in the list")
+    editor.desktop.key("ctrl+Next")
+    expect_game(12, "after Next Game")
+    editor.desktop.key("ctrl+Prior")
+    editor.desktop.key("ctrl+Prior")
+    expect_game(4, "after Previous Game twice")
+
+    # Save Diagram As: the file pgn-extract reads, in the same position.
+    saved = os.path.join(editor.out, "e2e-diagram.pgn")
+    before = editor.desktop.visible_windows()
+    editor.desktop.key("ctrl+s")
+    wait_for("the Save Diagram As dialog", lambda: editor.desktop.visible_windows("Save Diagram As") - before,
+             timeout=10)
+    time.sleep(0.5)
+    editor.desktop.xdotool("key", "--clearmodifiers", "ctrl+a")
+    editor.desktop.xdotool("type", "--delay", "20", saved)
+    editor.desktop.key("Return")
+    wait_for("the diagram saved", lambda: os.path.exists(saved) and os.path.getsize(saved) > 0, timeout=10)
+    with open(saved, encoding="utf-8") as f:
+        output, complaints = pgn_extract(f.read())
+    fen = positions_of(games[3])[-1]
+    if complaints or f'[FEN "{fen}"]' not in output:
+        raise Failure(f"pgn-extract read the saved diagram as: {output} {complaints}")
+    editor.expect_lines([], "a file of games opened, listed and saved from")
 
 
 def opened_from_command_line(editor):
