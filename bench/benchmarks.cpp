@@ -579,6 +579,22 @@ void indexDatabase(benchmark::State &state)
                                                        benchmark::Counter::kInvert);
 }
 
+// The list's first rows: the file opened and its first slice read, as Open shows them.
+void firstRows(benchmark::State &state)
+{
+    if (database().isEmpty()) {
+        state.SkipWithError("no database");
+        return;
+    }
+    for (auto _ : state) {
+        GameListModel list(database());
+        list.open();
+        list.stopReading();
+        if (list.rowCount() == 0)
+            state.SkipWithError("no rows");
+    }
+}
+
 // The list of the database, read whole once: what a keystroke of the filter costs, and showing
 // the first game against the last.
 struct DatabaseList
@@ -693,6 +709,7 @@ BENCHMARK(readText)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 BENCHMARK(indexDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(firstRows)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(filterKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(showGame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(readEveryGame)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -235,7 +235,7 @@ def instructions(binary, scale=1):
     return int(found.group(1))
 
 
-FILE_BENCHMARKS = "indexDatabase|filterKeystroke|showGame|readEveryGame"
+FILE_BENCHMARKS = "indexDatabase|firstRows|filterKeystroke|showGame|readEveryGame"
 
 
 def met(passed):
@@ -288,6 +288,8 @@ def file_rows(figures):
             (f"its ms per MB at {DATABASE_MB[-1]} MB against {DATABASE_MB[0]} MB",
              f"{big['indexDatabase.msPerMB'] / small['indexDatabase.msPerMB']:.2f}",
              f"<= 1.5: {met(big['indexDatabase.msPerMB'] / small['indexDatabase.msPerMB'] <= 1.5)}"),
+            ("the list's first rows, from the file chosen", f"{big['firstRows']:.1f} ms",
+             f"<= 300 ms: {met(big['firstRows'] <= 300)}"),
             ("a filter's keystroke over its list", f"{big['filterKeystroke']:.1f} ms",
              f"<= 50 ms: {met(big['filterKeystroke'] <= 50)}"),
             ("its first game shown, and its last", f"{big['showGame/0']:.2f} ms, {big['showGame/1']:.2f} ms",
