@@ -259,8 +259,13 @@ void MainWindow::actExportWorksheet()
                 .arg(number(filter.rowCount()), number(WorksheetExport::MaximumEntries)));
         return;
     }
+    if (filter.rowCount() == 0) {
+        QMessageBox::information(this, tr("Export Worksheet"),
+                                 tr("The list shows no game: its filter finds none."));
+        return;
+    }
     WorksheetDialog dialog(filter.rowCount(), files->worksheet, this);
-    if (filter.rowCount() == 0 || dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return;
     files->worksheet = dialog.choices();
     QList<Chess::Entry> entries;
