@@ -11,6 +11,8 @@
 // diagram written back as PGN reads back the same.
 
 #include <QString>
+#include <QStringDecoder>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdint>
@@ -98,16 +100,8 @@ void checkGame(const Chess::Pgn::Game &game)
         fail("the diagram written as PGN reads back as another", pgn);
 }
 
-// What a reading shows, to compare two of them.
-QString summary(const Chess::Entries::Reading &reading)
-{
-    if (!reading.entry)
-        return QStringLiteral("problem: ") + reading.problem;
-    return Chess::Fen::write(reading.entry->position) + u' ' + reading.warning;
-}
-
 // The index finds the games of the bytes, given in pieces, as reading their whole text does: as
-// many, each with the same text. A file not UTF-8 is Latin-1 throughout.
+// many, each with the same text, and so the same reading. A file not UTF-8 is Latin-1 throughout.
 void checkIndex(const QByteArray &bytes)
 {
     const auto index = [&bytes](Chess::GameIndexer *indexer) {
@@ -142,19 +136,37 @@ void checkIndex(const QByteArray &bytes)
         return encoding == Chess::TextEncoding::Utf8 ? QString::fromUtf8(part)
                                                      : QString::fromLatin1(part);
     };
-    const auto expected =
-        Chess::Entries::readAll(decoded(bytes), Chess::Entries::Format::Pgn, bytes.size() + 1);
+    // The parts of the whole text that hold a game each, as reading every game of it finds them;
+    // a game's text the same, its reading is the same.
+    const QString text = decoded(bytes);
+    QStringList parts;
+    for (qsizetype at = 0;;) {
+        const QStringView rest = QStringView(text).mid(at);
+        const bool blank = std::all_of(rest.cbegin(), rest.cend(), [](QChar c) {
+            return c.isSpace() || c == QChar::ByteOrderMark;
+        });
+        if (blank)
+            break;
+        qsizetype end = Chess::Pgn::firstGameEnd(rest);
+        if (end < 0)
+            end = rest.size();
+        parts << rest.left(end).toString();
+        at += end;
+    }
     const QList<Chess::IndexEntry> &entries = indexer->entries();
-    if (!expected || expected->size() != entries.size())
+    if (parts.size() != entries.size())
         fail("the index finds another number of games than reading the text",
-             QString::number(entries.size()));
+             QString::number(entries.size()) + u'/' + QString::number(parts.size()));
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QByteArray part =
             bytes.mid(entries.at(i).start, entries.at(i).end - entries.at(i).start);
-        const QString found =
-            summary(Chess::Entries::readEntry(decoded(part), Chess::Entries::Format::Pgn));
-        if (found != summary(expected->at(i)))
-            fail("a game of the index reads as another", found + u'/' + summary(expected->at(i)));
+        // Inside the text a byte order mark is a character like any other.
+        QStringDecoder keepingMark(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        const QString found = encoding == Chess::TextEncoding::Utf8 && entries.at(i).start > 0
+            ? QString(keepingMark(part))
+            : decoded(part);
+        if (found != parts.at(i))
+            fail("a game of the index has another text", found.left(200));
     }
 }
 
