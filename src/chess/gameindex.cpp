@@ -86,7 +86,6 @@ private:
     // Where the line ends: at a line break, or at the end of the bytes; -1 when the bytes end
     // first and more may follow.
     qsizetype lineEnd(qsizetype from);
-    qsizetype skipSpaceTo(qsizetype from, qsizetype to);
     std::optional<Token> tag();
     Token symbol();
     bool endsSymbol(qsizetype i);
@@ -174,14 +173,6 @@ qsizetype ByteScanner::lineEnd(qsizetype from)
     return from;
 }
 
-qsizetype ByteScanner::skipSpaceTo(qsizetype from, qsizetype to)
-{
-    int size = 1;
-    while (from < to && isSpace(from, &size))
-        from += size;
-    return from;
-}
-
 ByteScanner::Token ByteScanner::next()
 {
     for (;;) {
@@ -242,46 +233,74 @@ ByteScanner::Token ByteScanner::next()
 std::optional<ByteScanner::Token> ByteScanner::tag()
 {
     // As the text reader takes a tag: [Name "value"] on one line, the value ending at the last
-    // quote before the closing bracket; a bracket without a name and a quoted value is no tag.
-    const qsizetype end = lineEnd(at);
-    if (end < 0)
-        return std::nullopt;
+    // quote before the closing bracket, no search further than it needs; a bracket without a
+    // name and a quoted value is no tag. Bytes that end before the line does, with more to come,
+    // leave the tag for the next piece.
+    const auto atLineEnd = [this](qsizetype i) {
+        return i >= bytes.size() || isLineBreak(bytes.at(i));
+    };
+    const auto cut = [this](qsizetype i) { return i >= bytes.size() && !last; };
+    const auto skipSpaceFrom = [this, &atLineEnd](qsizetype from) {
+        int size = 1;
+        while (!atLineEnd(from) && isSpace(from, &size))
+            from += size;
+        return from;
+    };
+    const auto bracketFrom = [this, &atLineEnd](qsizetype from) {
+        while (!atLineEnd(from) && bytes.at(from) != ']')
+            ++from;
+        return from;
+    };
     const qsizetype start = at;
-    at = skipSpaceTo(at + 1, end);
-    const qsizetype nameStart = at;
-    while (at < end) {
-        const Character c = characterAt(at);
+    qsizetype i = skipSpaceFrom(at + 1);
+    const qsizetype nameStart = i;
+    while (!atLineEnd(i)) {
+        const Character c = characterAt(i);
         if (c.code > 0xFFFF || !(QChar::isLetterOrNumber(c.code) || c.code == u'_'))
             break;
-        at += c.size;
+        i += c.size;
     }
-    const qsizetype nameEnd = at;
-    const qsizetype open = skipSpaceTo(at, end);
-    const auto bracketFrom = [this, end](qsizetype from) {
-        const void *bracket = std::memchr(bytes.data() + from, ']', end - from);
-        return bracket ? static_cast<const char *>(bracket) - bytes.data() + 1 : end;
-    };
-    if (nameEnd == nameStart || open == end || bytes.at(open) != '"') {
-        at = bracketFrom(at);
+    const qsizetype nameEnd = i;
+    const qsizetype open = skipSpaceFrom(i);
+    if (cut(open))
+        return std::nullopt;
+    if (nameEnd == nameStart || atLineEnd(open) || bytes.at(open) != '"') {
+        const qsizetype bracket = bracketFrom(nameEnd);
+        if (cut(bracket))
+            return std::nullopt;
+        at = atLineEnd(bracket) ? bracket : bracket + 1;
         return Token {Type::End, start, at};
     }
-    qsizetype close = end;
-    for (qsizetype i = open + 1; i < end; ++i) {
+    qsizetype close = -1;
+    i = open + 1;
+    while (!atLineEnd(i)) {
         // An escaped character is one byte or more, none of them a quote.
         if (bytes.at(i) == '\\') {
-            ++i;
+            i += atLineEnd(i + 1) ? 1 : 2;
             continue;
         }
         if (bytes.at(i) == '"') {
-            const qsizetype after = skipSpaceTo(i + 1, end);
-            if (after == end || bytes.at(after) == ']') {
+            const qsizetype after = skipSpaceFrom(i + 1);
+            if (cut(after))
+                return std::nullopt;
+            if (atLineEnd(after) || bytes.at(after) == ']') {
                 close = i;
                 break;
             }
-            i = after - 1;
+            i = after;
+            continue;
         }
+        ++i;
     }
-    at = bracketFrom(close);
+    if (close < 0) {
+        if (cut(i))
+            return std::nullopt;
+        close = i;
+    }
+    const qsizetype bracket = bracketFrom(close);
+    if (cut(bracket))
+        return std::nullopt;
+    at = atLineEnd(bracket) ? bracket : bracket + 1;
     Token token {Type::Tag, start, at};
     token.nameStart = nameStart;
     token.nameEnd = nameEnd;

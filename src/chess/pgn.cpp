@@ -146,51 +146,62 @@ Token Scanner::next()
 
 Token Scanner::tag()
 {
-    // [Name "value"], on one line: every search stops at its end. The value ends at the last
+    // [Name "value"], on one line: no search goes past its end, nor further than it needs, so
+    // that the tags and games of one long line are each read once. The value ends at the last
     // quote before the closing bracket, so that quotes a program forgot to escape stay in it. A
     // bracket without a name and a quoted value is no tag, and is passed over to the line's end
     // or its closing bracket.
-    const qsizetype end = lineEnd(at);
-    const auto skipSpaceTo = [this](qsizetype from, qsizetype to) {
-        while (from < to && text.at(from).isSpace())
+    const auto atLineEnd = [this](qsizetype i) {
+        return i >= text.size() || isLineBreak(text.at(i));
+    };
+    const auto skipSpaceFrom = [this, &atLineEnd](qsizetype from) {
+        while (!atLineEnd(from) && text.at(from).isSpace())
             ++from;
         return from;
     };
-    at = skipSpaceTo(at + 1, end);
+    const auto bracketFrom = [this, &atLineEnd](qsizetype from) {
+        while (!atLineEnd(from) && text.at(from) != u']')
+            ++from;
+        return atLineEnd(from) ? from : from + 1;
+    };
+    at = skipSpaceFrom(at + 1);
     const qsizetype nameStart = at;
-    while (at < end && (text.at(at).isLetterOrNumber() || text.at(at) == u'_'))
+    while (!atLineEnd(at) && (text.at(at).isLetterOrNumber() || text.at(at) == u'_'))
         ++at;
     const QStringView name = text.mid(nameStart, at - nameStart);
-    const qsizetype open = skipSpaceTo(at, end);
-    if (name.isEmpty() || open == end || text.at(open) != u'"') {
-        const qsizetype bracket = text.mid(at, end - at).indexOf(u']');
-        at = bracket < 0 ? end : at + bracket + 1;
+    const qsizetype open = skipSpaceFrom(at);
+    if (name.isEmpty() || atLineEnd(open) || text.at(open) != u'"') {
+        at = bracketFrom(at);
         return {};
     }
-    qsizetype close = end;
-    for (qsizetype i = open + 1; i < end; ++i) {
+    qsizetype close = -1;
+    qsizetype i = open + 1;
+    while (!atLineEnd(i)) {
         if (text.at(i) == u'\\') {
-            ++i;
+            i += atLineEnd(i + 1) ? 1 : 2;
             continue;
         }
         if (text.at(i) == u'"') {
-            const qsizetype after = skipSpaceTo(i + 1, end);
-            if (after == end || text.at(after) == u']') {
+            const qsizetype after = skipSpaceFrom(i + 1);
+            if (atLineEnd(after) || text.at(after) == u']') {
                 close = i;
                 break;
             }
             // Only the spaces up to the next quote are passed over again.
-            i = after - 1;
+            i = after;
+            continue;
         }
+        ++i;
     }
+    if (close < 0)
+        close = i; // the line's end
     QString value;
-    for (qsizetype i = open + 1; i < close; ++i) {
-        if (text.at(i) == u'\\' && i + 1 < close)
-            ++i;
-        value += text.at(i);
+    for (qsizetype k = open + 1; k < close; ++k) {
+        if (text.at(k) == u'\\' && k + 1 < close)
+            ++k;
+        value += text.at(k);
     }
-    const qsizetype bracket = text.mid(close, end - close).indexOf(u']');
-    at = bracket < 0 ? end : close + bracket + 1;
+    at = bracketFrom(close);
     return {TokenType::Tag, name, value};
 }
 
