@@ -48,7 +48,8 @@ bool GameFile::open()
         trouble = tr("it cannot be opened: %1").arg(file.errorString());
         return false;
     }
-    sequential = file.isSequential();
+    // Standard input is read once, whatever it is: a pipe, a file, a console.
+    sequential = standardInput || file.isSequential();
     if (!sequential) {
         const QFileInfo info(name);
         fileSize = info.size();

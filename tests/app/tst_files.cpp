@@ -261,12 +261,13 @@ void TestFiles::saveDiagramAndGame()
     QCOMPARE(QString::fromUtf8(saved.readAll()),
              Chess::Pgn::write(inspect.position(), inspect.marks(), Side::Black));
 
-    // Saving again asks before the file is replaced.
+    // Saving again asks before the file is replaced: the dialog itself, or the program after it
+    // where the platform's dialog asks nothing.
     BoxSeen box;
-    QCOMPARE(handleModals([&] { press(saveKeys); },
-                          {chooseFile(saved.fileName()), answerBox(&box, QMessageBox::Yes)}),
-             2);
-    QVERIFY2(box.text.contains(u"already exists"), qPrintable(box.text));
+    QVERIFY(handleModals([&] { press(saveKeys); },
+                         {chooseFile(saved.fileName()), answerBox(&box, QMessageBox::Yes)}) >= 2);
+    QVERIFY2(box.text.contains(u"already exists") || box.text.contains(u"replace"),
+             qPrintable(box.text));
 
     const QString gameCopy = dir.filePath(QStringLiteral("copy.pgn"));
     QVERIFY(handleModal([&] { w->actSaveGameAs(); }, chooseFile(gameCopy)));
