@@ -56,7 +56,8 @@ bool GameFile::open()
         modified = info.lastModified();
     }
     while (pending.size() < firstPiece && readPiece()) { }
-    if (file.error() != QFileDevice::NoError) {
+    // The end of a pipe is an error on some systems (Wine's): only what was read counts.
+    if (file.error() != QFileDevice::NoError && pending.isEmpty()) {
         trouble = tr("it cannot be read: %1").arg(file.errorString());
         return false;
     }
@@ -123,7 +124,7 @@ bool GameFile::indexMore(qint64 bytes)
             return finish();
         }
         if (last) {
-            if (file.error() != QFileDevice::NoError)
+            if (file.error() != QFileDevice::NoError && !sequential)
                 trouble = tr("it cannot be read: %1").arg(file.errorString());
             return finish();
         }

@@ -677,9 +677,10 @@ void TestCommandLine::entriesOfAFile()
     QCOMPARE(read("mate.fen"), scholarsMate);
     const Result out = run({"--export", "-", "--game", "2", "-"}, lesson);
     QCOMPARE(out.status, 0);
-    QCOMPARE(out.output, scholarsMate);
-    QCOMPARE(run({"--export", "-", "--game", "4", "--move", "1", "lesson.pgn"}).output,
-             QStringLiteral("rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 1\n"));
+    // A line of text, as the platform ends lines on standard output.
+    QCOMPARE(out.output.trimmed(), scholarsMate.trimmed());
+    QCOMPARE(run({"--export", "-", "--game", "4", "--move", "1", "lesson.pgn"}).output.trimmed(),
+             QStringLiteral("rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 1"));
 
     // PGN: the position, its marks and its side, as Save Diagram As writes them.
     QCOMPARE(run({"--export", "chapter-end.pgn", "chapter.pgn"}).status, 0);
