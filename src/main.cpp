@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     window.show();
     // Once the window shows, so that a message about the file stands over it.
     if (!opening.fileName.isEmpty())
-        QTimer::singleShot(0, &window,
-                           [&window, opening] { window.openFile(opening.fileName, opening.entry); });
+        QTimer::singleShot(
+            0, &window, [&window, opening] { window.openFile(opening.fileName, opening.entry); });
     return app.exec();
 }
