@@ -11,6 +11,7 @@
 
 #include "chess/epd.h"
 #include "chess/messages.h"
+#include "chess/pgnboundary.h"
 
 namespace {
 
@@ -415,43 +416,28 @@ bool isUtf8(QByteArrayView bytes)
     return true;
 }
 
-// Where a game ends, as the text reader's boundary follows its tokens.
-class Boundary
+// What of a token the game's boundary looks at, as the text reader's does.
+Pgn::BoundaryToken boundaryOf(ByteScanner::Type type)
 {
-public:
-    enum Verdict { Within, EndsBefore, EndsAfter };
-
-    Verdict take(ByteScanner::Type type)
-    {
-        using Type = ByteScanner::Type;
-        switch (type) {
-        case Type::End:
-        case Type::Incomplete:
-            return EndsBefore;
-        case Type::Tag:
-            return inMovetext ? EndsBefore : Within;
-        case Type::Comment:
-            return Within;
-        case Type::Result:
-            return depth == 0 ? EndsAfter : Within;
-        case Type::VariationStart:
-            ++depth;
-            break;
-        case Type::VariationEnd:
-            depth = qMax(0, depth - 1);
-            break;
-        default:
-            break;
-        }
-        inMovetext = true;
-        return Within;
+    using Type = ByteScanner::Type;
+    switch (type) {
+    case Type::End:
+    case Type::Incomplete:
+        return Pgn::BoundaryToken::End;
+    case Type::Tag:
+        return Pgn::BoundaryToken::Tag;
+    case Type::Comment:
+        return Pgn::BoundaryToken::Comment;
+    case Type::Result:
+        return Pgn::BoundaryToken::Result;
+    case Type::VariationStart:
+        return Pgn::BoundaryToken::VariationStart;
+    case Type::VariationEnd:
+        return Pgn::BoundaryToken::VariationEnd;
+    default:
+        return Pgn::BoundaryToken::Other;
     }
-    int variationDepth() const { return depth; }
-
-private:
-    bool inMovetext = false;
-    int depth = 0;
-};
+}
 
 QString decoded(QByteArrayView bytes, TextEncoding encoding)
 {
@@ -539,7 +525,7 @@ qsizetype GameIndexer::takeGame(QByteArrayView bytes, qint64 offset, bool last)
 {
     // The rest of the file, when it holds nothing, is no game.
     ByteScanner scanner(bytes, last, encoding);
-    Boundary boundary;
+    Pgn::GameBoundary boundary;
     IndexEntry entry;
     entry.start = offset;
     qsizetype end = -1;
@@ -548,14 +534,14 @@ qsizetype GameIndexer::takeGame(QByteArrayView bytes, qint64 offset, bool last)
         const ByteScanner::Token token = scanner.next();
         if (token.type == ByteScanner::Type::Incomplete)
             return 0;
-        switch (boundary.take(token.type)) {
-        case Boundary::EndsBefore:
+        switch (boundary.take(boundaryOf(token.type))) {
+        case Pgn::GameBoundary::EndsBefore:
             end = token.type == ByteScanner::Type::End ? bytes.size() : before;
             continue;
-        case Boundary::EndsAfter:
+        case Pgn::GameBoundary::EndsAfter:
             end = scanner.position();
             continue;
-        case Boundary::Within:
+        case Pgn::GameBoundary::Within:
             break;
         }
         if (token.type == ByteScanner::Type::Tag) {

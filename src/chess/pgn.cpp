@@ -12,6 +12,7 @@
 #include "chess/fen.h"
 #include "chess/markcommands.h"
 #include "chess/messages.h"
+#include "chess/pgnboundary.h"
 #include "chess/san.h"
 
 namespace {
@@ -241,43 +242,26 @@ Token Scanner::symbol()
     return {TokenType::Symbol, symbol, {}};
 }
 
-// Follows the tokens of a game and tells where it ends: past its result, outside the variations,
-// or before the next game's tags, once its moves have started.
-class GameBoundary
+// What of a token the game's boundary looks at.
+Pgn::BoundaryToken boundaryOf(TokenType type)
 {
-public:
-    enum Verdict { Within, EndsBefore, EndsAfter };
-
-    Verdict take(const Token &token)
-    {
-        switch (token.type) {
-        case TokenType::End:
-            return EndsBefore;
-        case TokenType::Tag:
-            return inMovetext ? EndsBefore : Within;
-        case TokenType::Comment:
-            return Within;
-        case TokenType::Result:
-            return depth == 0 ? EndsAfter : Within;
-        case TokenType::VariationStart:
-            ++depth;
-            break;
-        case TokenType::VariationEnd:
-            depth = qMax(0, depth - 1);
-            break;
-        default:
-            break;
-        }
-        inMovetext = true;
-        return Within;
+    switch (type) {
+    case TokenType::End:
+        return Pgn::BoundaryToken::End;
+    case TokenType::Tag:
+        return Pgn::BoundaryToken::Tag;
+    case TokenType::Comment:
+        return Pgn::BoundaryToken::Comment;
+    case TokenType::Result:
+        return Pgn::BoundaryToken::Result;
+    case TokenType::VariationStart:
+        return Pgn::BoundaryToken::VariationStart;
+    case TokenType::VariationEnd:
+        return Pgn::BoundaryToken::VariationEnd;
+    default:
+        return Pgn::BoundaryToken::Other;
     }
-    // How deep in variations the last token is: 0 in the main line.
-    int variationDepth() const { return depth; }
-
-private:
-    bool inMovetext = false;
-    int depth = 0;
-};
+}
 
 // A NAG as PGN writes it: "$14" as it is, and a suffix annotation standing alone as its number.
 QString nagOf(QStringView token)
@@ -318,7 +302,7 @@ private:
 
     QStringView text;
     Scanner scanner;
-    GameBoundary boundary;
+    Pgn::GameBoundary boundary;
     std::optional<Token> pending; // read ahead by the tags
     Pgn::Game game;
     Position position;
@@ -344,19 +328,19 @@ std::optional<Token> GameReader::next()
         return std::nullopt;
     const qsizetype before = scanner.position();
     const Token token = scanner.next();
-    const GameBoundary::Verdict verdict = boundary.take(token);
-    ended = verdict != GameBoundary::Within;
+    const Pgn::GameBoundary::Verdict verdict = boundary.take(boundaryOf(token.type));
+    ended = verdict != Pgn::GameBoundary::Within;
     switch (verdict) {
-    case GameBoundary::EndsBefore:
+    case Pgn::GameBoundary::EndsBefore:
         end = token.type == TokenType::End ? text.size() : before;
         leftOpen = scanner.commentLeftOpen() || boundary.variationDepth() > 0;
         return std::nullopt;
-    case GameBoundary::EndsAfter:
+    case Pgn::GameBoundary::EndsAfter:
         end = scanner.position();
         holdsGame = true;
         game.result = token.text == u"½-½" ? QStringLiteral("1/2-1/2") : token.text.toString();
         return std::nullopt;
-    case GameBoundary::Within:
+    case Pgn::GameBoundary::Within:
         break;
     }
     return token;
@@ -608,16 +592,16 @@ Reading read(QStringView text) { return GameReader(text).read(); }
 qsizetype firstGameEnd(QStringView text)
 {
     Scanner scanner(text);
-    GameBoundary boundary;
+    Pgn::GameBoundary boundary;
     for (;;) {
         const qsizetype before = scanner.position();
         const Token token = scanner.next();
-        switch (boundary.take(token)) {
-        case GameBoundary::EndsBefore:
+        switch (boundary.take(boundaryOf(token.type))) {
+        case Pgn::GameBoundary::EndsBefore:
             return token.type == TokenType::End ? -1 : before;
-        case GameBoundary::EndsAfter:
+        case Pgn::GameBoundary::EndsAfter:
             return scanner.position();
-        case GameBoundary::Within:
+        case Pgn::GameBoundary::Within:
             break;
         }
     }
