@@ -562,10 +562,11 @@ qsizetype GameIndexer::takeGame(QByteArrayView bytes, qint64 offset, bool last)
     invalid = encoding == TextEncoding::Utf8 && (scanner.notUtf8() || !isUtf8(bytes.first(end)));
     if (invalid)
         return 0;
-    if (scanner.damagedTag() >= 0) {
-        const qsizetype from = scanner.damagedTag();
+    // A bracket passed over while the next game's first token was read is that game's.
+    if (const qsizetype from = scanner.damagedTag(); from >= 0 && from < end) {
         const qsizetype lineEnd = bytes.indexOf('\n', from);
-        const QByteArrayView line = bytes.sliced(from, (lineEnd < 0 ? end : lineEnd) - from);
+        const QByteArrayView line =
+            bytes.sliced(from, (lineEnd < 0 || lineEnd > end ? end : lineEnd) - from);
         entry.damage = tr("a tag cannot be read: %1")
                            .arg(shortened(decoded(line, encoding).trimmed(), shownCharacters));
     }

@@ -96,6 +96,8 @@ void TestGameFile::entriesAsTheTextReaderFindsThem_data()
         << QByteArray("[Event \"a\"]\n[bad\n1. e4 [Event \"b\"] [x] 1. d4 {open");
     QTest::newRow("move numbers, NAGs and e.p.")
         << QByteArray("1.e4 $1 1... e5!? 2 Nf3 e.p. *\n12... Kd7 1/2-1/2 3.");
+    QTest::newRow("a bracket without a tag after a game, on its line")
+        << QByteArray("[Event \"x\"] 1. e4 * [x] [Event \"y\"] 1. d4 *");
     QTest::newRow("one long line of tags")
         << QByteArray("[a]").repeated(3000) + QByteArray("[Event \"x\"] ").repeated(2000);
     QTest::newRow("comments and quotes")
