@@ -20,7 +20,8 @@
 # make fuzz   the FEN and PGN readers under libFuzzer, AddressSanitizer and UBSan, each for
 #             FUZZ_SECONDS (600) on all cores; new inputs are kept in a cache folder
 #             (docs/development.md, Fuzzing)
-# make images regenerate the piece images in resources/ from DejaVu Sans
+# make images regenerate the piece images in resources/ from DejaVu Sans and the further sets'
+#             fonts and artwork (fonts-freefont-ttf, fonts-symbola, fonts-noto-core, xboard)
 # make docs   retake docs/editor.png, the README's picture, in the end-to-end test
 #
 # The builds are CMake presets (CMakePresets.json): build/ is "default", build-asan/ is
@@ -168,6 +169,16 @@ images: configure
 	cmake --build build --target morvanta-piecegen
 	QT_QPA_PLATFORM=offscreen build/tools/morvanta-piecegen \
 	    /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf resources
+	QT_QPA_PLATFORM=offscreen build/tools/morvanta-piecegen --set ink \
+	    /usr/share/fonts/truetype/freefont/FreeSerif.ttf resources/pieces/book
+	QT_QPA_PLATFORM=offscreen build/tools/morvanta-piecegen --set two-tone \
+	    /usr/share/fonts/truetype/freefont/FreeSerif.ttf resources/pieces/freeserif
+	QT_QPA_PLATFORM=offscreen build/tools/morvanta-piecegen --set two-tone \
+	    /usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf resources/pieces/symbola
+	QT_QPA_PLATFORM=offscreen build/tools/morvanta-piecegen --set two-tone \
+	    /usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf resources/pieces/noto
+	QT_QPA_PLATFORM=offscreen build/tools/morvanta-piecegen --set artwork \
+	    /usr/share/games/xboard/themes/default resources/pieces/xboard
 
 # The README's picture of the editor, taken by the end-to-end test.
 docs: test-deps app

@@ -17,6 +17,17 @@
 //
 // The same outlines are written as name.svg, 46 by 46 units, from which exported diagrams draw
 // their pieces as paths at any size.
+//
+// The further piece sets are drawn the same way into a folder of their own, each from a font's
+// glyphs or from a folder of artwork, one SVG file a piece named as XBoard names them
+// (WhiteKing.svg), and no icon:
+//
+//     morvanta-piecegen --set two-tone /usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf
+//         resources/pieces/noto
+//
+// A font's pieces are drawn in one of two looks: two-tone, as the default set, or ink, as a
+// chess book prints them: the font's own white (U+2654 to U+2659) and black glyphs in black ink
+// on white bodies.
 
 #include <QBuffer>
 #include <QDataStream>
@@ -30,6 +41,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgGenerator>
+#include <QSvgRenderer>
 #include <QTextStream>
 
 namespace {
@@ -57,6 +69,11 @@ constexpr Piece pieces[] = {
     {"king", u'\u265A'},   {"queen", u'\u265B'},  {"rook", u'\u265C'},
     {"bishop", u'\u265D'}, {"knight", u'\u265E'}, {"pawn", u'\u265F'},
 };
+// The white glyphs, U+2654 to U+2659, stand six before the black ones.
+constexpr char16_t WhiteGlyphOffset = 6;
+
+// How a set's pieces are drawn from their source.
+enum class Look { TwoTone, Ink, Artwork };
 
 QPainterPath glyphPath(const QFont &font, char16_t glyph)
 {
@@ -87,16 +104,32 @@ QPainterPath silhouette(const QPainterPath &glyph)
     return body.simplified();
 }
 
-// Paints the piece in the 46 by 46 units of a piece image.
-void paintPiece(QPainter &painter, const QFont &font, const Piece &piece, bool white)
+// Where a set's pieces come from, and how they are drawn.
+struct Source
+{
+    Look look = Look::TwoTone;
+    QFont font;
+    // For artwork: the folder of one SVG file a piece.
+    QString folder;
+};
+
+// The margin that artwork leaves in a piece image, in units, as the glyphs do.
+constexpr qreal ArtworkMargin = 2;
+
+QString artworkName(const Piece &piece, bool white)
+{
+    QString name = QString::fromLatin1(piece.name);
+    name[0] = name.at(0).toUpper();
+    return (white ? QStringLiteral("White") : QStringLiteral("Black")) + name +
+        QStringLiteral(".svg");
+}
+
+// Paints the two-tone piece of a font's solid glyph.
+void paintTwoTone(QPainter &painter, const QFont &font, const Piece &piece, bool white)
 {
     const QPainterPath solid = glyphPath(font, piece.glyph);
     const QPainterPath body = silhouette(solid);
-    const QPointF shift =
-        QRectF(0, 0, ImageSize, ImageSize).center() - body.boundingRect().center();
-
-    painter.save();
-    painter.translate(shift);
+    painter.translate(QRectF(0, 0, ImageSize, ImageSize).center() - body.boundingRect().center());
     if (white) {
         // Light body with a dark outline; the solid glyph's holes become dark inner lines.
         painter.fillPath(body, WhiteBody);
@@ -105,11 +138,48 @@ void paintPiece(QPainter &painter, const QFont &font, const Piece &piece, bool w
         painter.fillPath(body.subtracted(solid), WhiteInk);
     } else {
         // A light rim, half of it covered by the body; the solid glyph's holes show its inner
-        // lines in the rim's colour.
+        // lines in the rim's colour. The body filled and stroked in one colour is one shape.
+        painter.fillPath(body, BlackRim);
         painter.strokePath(
             body, QPen(BlackRim, 2 * OutlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.fillPath(body, BlackRim);
         painter.fillPath(solid, BlackBody);
+    }
+}
+
+// Paints the font's own glyph of either colour in black ink on a white body, as books print it.
+void paintInk(QPainter &painter, const QFont &font, const Piece &piece, bool white)
+{
+    const QPainterPath solid = glyphPath(font, piece.glyph);
+    const QPainterPath glyph =
+        white ? glyphPath(font, char16_t(piece.glyph - WhiteGlyphOffset)) : solid;
+    const QPainterPath body = silhouette(solid);
+    painter.translate(QRectF(0, 0, ImageSize, ImageSize).center() - body.boundingRect().center());
+    painter.fillPath(body, Qt::white);
+    painter.fillPath(glyph, Qt::black);
+}
+
+void paintArtwork(QPainter &painter, const QString &folder, const Piece &piece, bool white)
+{
+    QSvgRenderer artwork(QDir(folder).filePath(artworkName(piece, white)));
+    artwork.render(&painter,
+                   QRectF(ArtworkMargin, ArtworkMargin, ImageSize - 2 * ArtworkMargin,
+                          ImageSize - 2 * ArtworkMargin));
+}
+
+// Paints the piece in the 46 by 46 units of a piece image.
+void paintPiece(QPainter &painter, const Source &source, const Piece &piece, bool white)
+{
+    painter.save();
+    switch (source.look) {
+    case Look::TwoTone:
+        paintTwoTone(painter, source.font, piece, white);
+        break;
+    case Look::Ink:
+        paintInk(painter, source.font, piece, white);
+        break;
+    case Look::Artwork:
+        paintArtwork(painter, source.folder, piece, white);
+        break;
     }
     painter.restore();
 }
@@ -123,18 +193,18 @@ QImage blankImage(int size)
 
 // The piece image for screens of `scale` device pixels per unit: the same outlines, painted
 // at that resolution.
-QImage drawPiece(const QFont &font, const Piece &piece, bool white, int scale)
+QImage drawPiece(const Source &source, const Piece &piece, bool white, int scale)
 {
     QImage image = blankImage(ImageSize * scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(scale, scale);
-    paintPiece(painter, font, piece, white);
+    paintPiece(painter, source, piece, white);
     return image;
 }
 
 // The application icon: a white knight on a corner of the board, drawn in 64 units.
-QImage drawIcon(const QFont &font, int size)
+QImage drawIcon(const Source &source, int size)
 {
     constexpr qreal Units = 64;
     QImage image = blankImage(size);
@@ -155,13 +225,13 @@ QImage drawIcon(const QFont &font, int size)
     constexpr qreal KnightScale = 1.3;
     painter.translate((Units - ImageSize * KnightScale) / 2, (Units - ImageSize * KnightScale) / 2);
     painter.scale(KnightScale, KnightScale);
-    paintPiece(painter, font, pieces[4], true);
+    paintPiece(painter, source, pieces[4], true);
     painter.end();
     return image;
 }
 
 // The piece's outlines, as paths in an SVG file of 46 by 46 units.
-bool savePieceSvg(const QFont &font, const Piece &piece, bool white, const QString &fileName,
+bool savePieceSvg(const Source &source, const Piece &piece, bool white, const QString &fileName,
                   QTextStream &err)
 {
     QSvgGenerator svg;
@@ -175,7 +245,7 @@ bool savePieceSvg(const QFont &font, const Piece &piece, bool white, const QStri
         return false;
     }
     painter.setRenderHint(QPainter::Antialiasing);
-    paintPiece(painter, font, piece, white);
+    paintPiece(painter, source, piece, white);
     return painter.end();
 }
 
@@ -226,50 +296,85 @@ bool saveIco(const QList<QImage> &images, const QString &fileName, QTextStream &
 
 } // namespace
 
+namespace {
+
+// The twelve pieces of `source` in `folder`: images at each scale and their outlines.
+bool savePieces(const Source &source, const QString &folder, QTextStream &err)
+{
+    if (!QDir().mkpath(folder)) {
+        err << "cannot make " << folder << "\n";
+        return false;
+    }
+    for (const bool white : {false, true}) {
+        for (const Piece &piece : pieces) {
+            const QString name =
+                QStringLiteral("%1/%2_%3").arg(folder, white ? "white" : "black", piece.name);
+            for (const int scale : Scales) {
+                const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+                if (!save(drawPiece(source, piece, white, scale), name + suffix + ".png", err))
+                    return false;
+            }
+            if (!savePieceSvg(source, piece, white, name + ".svg", err))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool saveIcons(const Source &source, const QString &folder, QTextStream &err)
+{
+    QList<QImage> icons;
+    for (const int size : IconSizes) {
+        const QString fileName = QStringLiteral("%1/icons/%2.png").arg(folder).arg(size);
+        icons << drawIcon(source, size);
+        if (!QDir().mkpath(QFileInfo(fileName).path()) || !save(icons.last(), fileName, err))
+            return false;
+    }
+    // The same icon for Windows, all sizes in one file.
+    return saveIco(icons, QStringLiteral("%1/icons/morvanta.ico").arg(folder), err);
+}
+
+bool loadFont(const QString &file, Source &source, QTextStream &err)
+{
+    const int fontId = QFontDatabase::addApplicationFont(file);
+    if (fontId < 0) {
+        err << "cannot load font " << file << "\n";
+        return false;
+    }
+    source.font = QFont(QFontDatabase::applicationFontFamilies(fontId).value(0));
+    source.font.setPixelSize(int(GlyphPixelSize));
+    source.font.setStyleStrategy(QFont::NoFontMerging);
+    return true;
+}
+
+constexpr const char *Usage = "usage: morvanta-piecegen FONT_FILE OUTPUT_DIR\n"
+                              "       morvanta-piecegen --set two-tone|ink FONT_FILE OUTPUT_DIR\n"
+                              "       morvanta-piecegen --set artwork SVG_DIR OUTPUT_DIR\n";
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        err << "usage: morvanta-piecegen FONT_FILE OUTPUT_DIR\n";
+    Source source;
+    if (args.size() == 3) {
+        // The default set, and the icon drawn from it.
+        return loadFont(args.at(1), source, err) && savePieces(source, args.at(2), err) &&
+                saveIcons(source, args.at(2), err)
+            ? 0
+            : 1;
+    }
+    const QStringList looks = {"two-tone", "ink", "artwork"};
+    if (args.size() != 5 || args.at(1) != "--set" || !looks.contains(args.at(2))) {
+        err << Usage;
         return 2;
     }
-    const int fontId = QFontDatabase::addApplicationFont(args.at(1));
-    if (fontId < 0) {
-        err << "cannot load font " << args.at(1) << "\n";
+    source.look = Look(looks.indexOf(args.at(2)));
+    if (source.look == Look::Artwork)
+        source.folder = args.at(3);
+    else if (!loadFont(args.at(3), source, err))
         return 1;
-    }
-    QFont font(QFontDatabase::applicationFontFamilies(fontId).value(0));
-    font.setPixelSize(int(GlyphPixelSize));
-    font.setStyleStrategy(QFont::NoFontMerging);
-
-    const QString folder = args.at(2);
-    for (const bool white : {false, true}) {
-        for (const Piece &piece : pieces) {
-            for (const int scale : Scales) {
-                const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
-                const QString fileName =
-                    QStringLiteral("%1/%2_%3%4.png")
-                        .arg(folder, white ? "white" : "black", piece.name, suffix);
-                if (!save(drawPiece(font, piece, white, scale), fileName, err))
-                    return 1;
-            }
-            const QString svgName =
-                QStringLiteral("%1/%2_%3.svg").arg(folder, white ? "white" : "black", piece.name);
-            if (!savePieceSvg(font, piece, white, svgName, err))
-                return 1;
-        }
-    }
-    QList<QImage> icons;
-    for (const int size : IconSizes) {
-        const QString fileName = QStringLiteral("%1/icons/%2.png").arg(folder).arg(size);
-        icons << drawIcon(font, size);
-        if (!QDir().mkpath(QFileInfo(fileName).path()) || !save(icons.last(), fileName, err))
-            return 1;
-    }
-    // The same icon for Windows, all sizes in one file.
-    if (!saveIco(icons, QStringLiteral("%1/icons/morvanta.ico").arg(folder), err))
-        return 1;
-    return 0;
+    return savePieces(source, args.at(4), err) ? 0 : 1;
 }

@@ -35,6 +35,21 @@ PIECE_ARTWORK = {
     "copyright": "Copyright (c) 2003 by Bitstream, Inc.; DejaVu changes are in the public domain",
     "sources": ["LICENSES/Bitstream-Vera.txt"],
 }
+# The further piece sets, each drawn from a font's chess glyphs or from artwork.
+PIECE_SETS = [
+    {"name": "Piece artwork drawn from the chess glyphs of FreeSerif (the Book and FreeSerif sets)",
+     "license": "GPL-3.0-or-later", "copyright": "Copyright (C) 2002-2012 GNU FreeFont contributors",
+     "sources": ["LICENSES/GPL-3.0-or-later.txt"]},
+    {"name": "Piece artwork drawn from the chess glyphs of Symbola",
+     "license": "LicenseRef-Symbola", "copyright": "Copyright (C) 2007-2015 George Douros",
+     "sources": ["LICENSES/LicenseRef-Symbola.txt"]},
+    {"name": "Piece artwork drawn from the chess glyphs of Noto Sans Symbols 2",
+     "license": "OFL-1.1", "copyright": "Copyright 2015-2020 Google LLC",
+     "sources": ["LICENSES/OFL-1.1.txt"]},
+    {"name": "Piece artwork drawn from XBoard's pieces",
+     "license": "GPL-3.0-or-later", "copyright": "Copyright (C) 2009-2014 Free Software Foundation, Inc.",
+     "sources": ["LICENSES/GPL-3.0-or-later.txt"]},
+]
 # MinGW-w64's runtime, by DLL: what it is and its licence. The texts are the copyright files of the
 # Debian packages that ship the DLLs.
 MINGW = {
@@ -83,7 +98,7 @@ def main():
         name = os.path.basename(binary)
         if name == "morvanta.exe":
             parts = [dict(c, files=[ship(os.path.join(source_dir, p), os.path.basename(p))
-                                    for p in c["sources"]]) for c in (MORVANTA, PIECE_ARTWORK)]
+                                    for p in c["sources"]]) for c in [MORVANTA, PIECE_ARTWORK] + PIECE_SETS]
         elif name in record["binaries"]:
             qt = record["qt"]
             parts = [dict(qt, name=f"Qt {qt['version']}",
