@@ -17,7 +17,10 @@
 namespace {
 
 // How evenly a transform scales: by the one factor it scales every direction by, or by none
-// (a negative factor) where it stretches, shears or projects.
+// (a negative factor) where it stretches, shears or projects. Artwork drawn in one program and
+// scaled in another often scales its two directions a hair apart; a stroke's width differs by as
+// little, far below what a screen or a printer shows, and is kept as a stroke, as wide as the
+// transform's mean scale.
 qreal evenScale(const QTransform &transform)
 {
     if (transform.type() == QTransform::TxProject)
@@ -25,10 +28,11 @@ qreal evenScale(const QTransform &transform)
     const qreal across = transform.m11() * transform.m11() + transform.m12() * transform.m12();
     const qreal down = transform.m21() * transform.m21() + transform.m22() * transform.m22();
     const qreal skew = transform.m11() * transform.m21() + transform.m12() * transform.m22();
-    constexpr qreal Tolerance = 1e-9;
+    // Of the squared factors: 2% of a scale.
+    constexpr qreal Tolerance = 0.04;
     if (qAbs(across - down) > Tolerance * across || qAbs(skew) > Tolerance * across)
         return -1;
-    return qSqrt(across);
+    return qSqrt(qAbs(transform.determinant()));
 }
 
 QColor withOpacity(QColor colour, qreal opacity)

@@ -4,6 +4,7 @@
 
 #include "drawing/svgwriter.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QIODevice>
 #include <QSet>
@@ -289,6 +290,23 @@ void appendPlacement(QByteArray &out, const QByteArray &id, const QTransform &tr
     out += "/>\n";
 }
 
+// Whether a symbol only places others, as the labels of a board place their glyphs. It is not
+// defined itself: where it is placed, the symbols it places are, so that no placed symbol places
+// others. Renderers such as ImageMagick's own draw nothing of a symbol placed within another.
+bool onlyPlaces(const Drawing::Symbol &symbol)
+{
+    const Drawing::Elements &drawn = symbol.drawing.elements;
+    return !drawn.isEmpty() &&
+        std::all_of(drawn.cbegin(), drawn.cend(), [](const Drawing::Element &element) {
+            return std::holds_alternative<Drawing::Placement>(element);
+        });
+}
+
+// What stands in an id for the file's own prefix until the file is whole, and how many hex
+// digits of a hash of the file that prefix holds.
+constexpr char IdPrefixMark = '\x01';
+constexpr qsizetype IdPrefixDigits = 8;
+
 // The body of a file: the symbols' definitions and the drawing's elements.
 class Body
 {
@@ -303,6 +321,8 @@ public:
 private:
     void define(const Drawing &drawing);
     QByteArray idFor(const QString &name);
+    void appendPlaced(QByteArray &out, const Drawing::Placement &placement,
+                      const QTransform &within, const Numbers &numbers) const;
 
     QHash<const Drawing::Symbol *, QByteArray> ids;
     QSet<QByteArray> taken;
@@ -317,6 +337,8 @@ void Body::define(const Drawing &drawing)
         const Drawing::Symbol &symbol = *placement->symbol;
         // What it places is defined before it.
         define(symbol.drawing);
+        if (onlyPlaces(symbol))
+            continue;
         const QByteArray id = idFor(symbol.name);
         ids.insert(&symbol, id);
         const bool shapes =
@@ -354,7 +376,19 @@ QByteArray Body::idFor(const QString &name)
     for (int n = 2; taken.contains(id); ++n)
         id = base + '-' + QByteArray::number(n);
     taken.insert(id);
-    return id;
+    return IdPrefixMark + id;
+}
+
+void Body::appendPlaced(QByteArray &out, const Drawing::Placement &placement,
+                        const QTransform &within, const Numbers &numbers) const
+{
+    const QTransform transform = placement.transform * within;
+    if (!onlyPlaces(*placement.symbol)) {
+        appendPlacement(out, ids.value(placement.symbol.get()), transform, numbers);
+        return;
+    }
+    for (const Drawing::Element &element : placement.symbol->drawing.elements)
+        appendPlaced(out, std::get<Drawing::Placement>(element), transform, numbers);
 }
 
 QByteArray Body::elements(const Drawing &drawing, const Numbers &numbers,
@@ -386,7 +420,7 @@ QByteArray Body::elements(const Drawing &drawing, const Numbers &numbers,
             appendShape(out, *shape, numbers, grouped.isEmpty() ? strokes.at(i) : QByteArray(),
                         named);
         } else if (const auto *placement = std::get_if<Drawing::Placement>(&element)) {
-            appendPlacement(out, ids.value(placement->symbol.get()), placement->transform, numbers);
+            appendPlaced(out, *placement, QTransform(), numbers);
         } else if (const auto *text = std::get_if<Drawing::Text>(&element)) {
             // No font is embedded: the text's glyphs are outlines.
             QPainterPath outlines;
@@ -411,6 +445,17 @@ QByteArray escaped(const QString &text) { return text.toHtmlEscaped().toUtf8(); 
 bool SvgWriter::write(const Drawing &drawing)
 {
     const Body body(drawing);
+    QByteArray definitions = body.definitions;
+    QByteArray elements = body.elements(drawing, Numbers(Numbers::Hundredths, false));
+    // The ids of a file begin with a prefix of its own, from what it draws, so that diagrams put
+    // inline in one page, where an id names the first element of that id in the whole page,
+    // each find their own symbols.
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(definitions);
+    hash.addData(elements);
+    const QByteArray prefix = 'd' + hash.result().toHex().left(IdPrefixDigits) + '-';
+    definitions.replace(IdPrefixMark, prefix);
+    elements.replace(IdPrefixMark, prefix);
     QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                      "<svg xmlns=\"http://www.w3.org/2000/svg\" "
                      "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
@@ -422,8 +467,8 @@ bool SvgWriter::write(const Drawing &drawing)
         box += (box.isEmpty() ? "" : " ") + NumberFormat::text(value);
     appendAttribute(out, "viewBox", box);
     out += ">\n<title>" + escaped(title) + "</title>\n<desc>" + escaped(description) + "</desc>\n";
-    if (!body.definitions.isEmpty())
-        out += "<defs>\n" + body.definitions + "</defs>\n";
-    out += body.elements(drawing, Numbers(Numbers::Hundredths, false)) + "</svg>\n";
+    if (!definitions.isEmpty())
+        out += "<defs>\n" + definitions + "</defs>\n";
+    out += elements + "</svg>\n";
     return device->write(out) == out.size();
 }

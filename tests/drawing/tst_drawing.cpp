@@ -284,8 +284,13 @@ void TestDrawing::svgAsDrawn()
         renderer.render(&painter);
     }
     // The marks' one definition, and the symbol that places it.
-    QCOMPARE(svg.count("id=\"mark\""), 1);
-    QCOMPARE(svg.count("xlink:href=\"#mark\""), 3);
+    // Every id of the file begins with the file's own prefix.
+    static const QRegularExpression prefixed(QStringLiteral("id=\"(d[0-9a-f]{8}-)mark\""));
+    const QString prefix = prefixed.match(QString::fromUtf8(svg)).captured(1);
+    QVERIFY(!prefix.isEmpty());
+    QCOMPARE(svg.count("id=\"" + prefix.toUtf8() + "mark\""), 1);
+    QCOMPARE(svg.count("xlink:href=\"#" + prefix.toUtf8() + "mark\""), 3);
+    QCOMPARE(svg.count("id=\""), svg.count("id=\"" + prefix.toUtf8()));
     QVERIFY2(meanDifference(drawn, direct(Width)) < 0.8,
              qPrintable(QString::number(meanDifference(drawn, direct(Width)))));
 }
