@@ -362,7 +362,7 @@ void exportPdf(benchmark::State &state)
 void exportPng1600(benchmark::State &state)
 {
     exportTo(state, [](Diagram &diagram, QIODevice *device) {
-        return diagram.image(1600).save(device, "PNG");
+        return DiagramExport::writePng(diagram, device, 1600);
     });
 }
 

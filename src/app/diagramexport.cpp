@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QImage>
+#include <QImageWriter>
 
 #include "app/safefile.h"
 #include "board/diagram.h"
@@ -96,6 +97,16 @@ bool writePdf(Diagram &diagram, QIODevice *device)
         pdf.finish();
 }
 
+bool writePng(Diagram &diagram, QIODevice *device, int width)
+{
+    // zlib's second-fastest level: a diagram's flat colours and straight edges compress nearly as
+    // well at it as at the default level, which takes a third longer.
+    constexpr int PngQuality = 70;
+    QImageWriter writer(device, "png");
+    writer.setQuality(PngQuality);
+    return writer.write(diagram.image(width));
+}
+
 bool write(Diagram &diagram, const Target &target, int width)
 {
     return SafeFile::write(target.fileName, [&](QIODevice *device) {
@@ -105,7 +116,7 @@ bool write(Diagram &diagram, const Target &target, int width)
         case Format::Pdf:
             return writePdf(diagram, device);
         case Format::Png:
-            return diagram.image(width).save(device, "PNG");
+            return writePng(diagram, device, width);
         }
         return false;
     });

@@ -44,6 +44,8 @@ constexpr int DefaultWidth = 1200;
 bool writeSvg(Diagram &diagram, QIODevice *device);
 // The diagram as a PDF page of the diagram's print size, on white.
 bool writePdf(Diagram &diagram, QIODevice *device);
+// The diagram as a PNG `width` pixels wide, transparent around the board.
+bool writePng(Diagram &diagram, QIODevice *device, int width);
 
 // Writes the diagram to the target's file; a PNG `width` pixels wide. An existing file is
 // replaced only once the whole new one is written.
