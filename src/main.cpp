@@ -27,6 +27,7 @@ int main(int argc, char *argv[])
         return status;
 
     MainWindow window;
+    window.setDiagramStyle(opening.style);
     window.show();
     // Once the window shows, so that a message about the file stands over it.
     if (!opening.fileName.isEmpty())

@@ -55,8 +55,7 @@ void BoardCommands::refresh()
     }
 }
 
-void BoardCommands::fill(QMenu *menu, BoardMenu which,
-                         const std::function<void(QMenu *)> &markSquare)
+void BoardCommands::fill(QMenu *menu, BoardMenu which, const MadeMenus &made)
 {
     for (const Entry &entry : entries) {
         const BoardCommand &command = entry.command;
@@ -65,11 +64,11 @@ void BoardCommands::fill(QMenu *menu, BoardMenu which,
         if (command.separated)
             menu->addSeparator();
         if (!entry.action) {
-            if (command.opens == BoardMenu::MarkSquare)
-                markSquare(menu);
+            if (command.opens == BoardMenu::MarkSquare || command.opens == BoardMenu::Style)
+                made(command.opens, menu);
             else
                 fill(menu->addMenu(QCoreApplication::translate("MainWindow", command.text)),
-                     command.opens, markSquare);
+                     command.opens, made);
             continue;
         }
         if (command.checked)

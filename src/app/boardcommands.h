@@ -47,10 +47,11 @@ enum class BoardMenuPlace {
     MarkSquare, // the submenu of the four colours, made for the square the menu is opened on
     ClearMarks,
     FlipBoard,
+    Style, // the submenu of the diagram's style, made with the choices in force
 };
 
 // The menus that the board's commands stand in.
-enum class BoardMenu { Board, Game, MarkSquare, Files };
+enum class BoardMenu { Board, Game, MarkSquare, Files, Style };
 
 // A command beyond the form's: its entry of the table that makes its action, its keys and its
 // place in the board's menu.
@@ -80,6 +81,7 @@ QList<BoardCommand> files();
 QList<BoardCommand> games();
 QList<BoardCommand> position();
 QList<BoardCommand> stepping();
+QList<BoardCommand> style();
 QList<BoardCommand> marks();
 QList<BoardCommand> view();
 } // namespace WindowCommands
@@ -100,10 +102,13 @@ public:
 
     // Sets whether each command works, as its `enabled` state says now.
     void refresh();
+    // The window's own submenus, made as the menu opens: `make` adds the submenu `which` to
+    // the menu it is given.
+    using MadeMenus = std::function<void(BoardMenu which, QMenu *into)>;
+
     // Fills `menu` with the commands of `which`, their states as they are now, and the
-    // submenus they open; `markSquare` adds the Mark Square submenu, made for a square, to the
-    // menu it is given.
-    void fill(QMenu *menu, BoardMenu which, const std::function<void(QMenu *)> &markSquare);
+    // submenus they open; the Mark Square and Style submenus are the window's own.
+    void fill(QMenu *menu, BoardMenu which, const MadeMenus &made);
     // After the menu: a command that the menu did not offer works from its keys again.
     void menuClosed();
 

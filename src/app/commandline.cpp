@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <variant>
 
 #include "app/diagramexport.h"
 #include "app/mainwindow.h"
@@ -121,6 +122,7 @@ struct Run
     bool mover = false;
     QString move = QStringLiteral("end"); // the half-move of a game that --export draws
     bool lastMove = false; // whether the move that led there is tinted
+    DiagramStyle style {};
 };
 
 // What a diagram shows: an entry, and the move that led to its position in its game, if any.
@@ -252,6 +254,7 @@ int exportDiagram(const Run &run, std::optional<DiagramExport::Format> format, i
         return CommandLine::Written;
     }
     MainWindow window;
+    window.setDiagramStyle(run.style);
     Diagram diagram = window.diagramOf(shown->entry, run.side, run.mover,
                                        run.lastMove ? shown->lastMove : std::nullopt);
     if (!DiagramExport::write(diagram, {run.output, *format}, width)) {
@@ -331,7 +334,9 @@ int writeWorksheet(const Run &run, const WorksheetExport::Choices &choices,
     QList<Chess::Entry> entries;
     for (const Chess::Entries::Reading &reading : *readings)
         entries << *reading.entry;
-    if (!WorksheetExport::write(run.output, entries, choices)) {
+    WorksheetExport::Choices styled = choices;
+    styled.style = run.style;
+    if (!WorksheetExport::write(run.output, entries, styled)) {
         complain(tr("%1 cannot be written.").arg(QDir::toNativeSeparators(run.output)));
         return CommandLine::BadInput;
     }
@@ -398,6 +403,32 @@ struct Options
                                  "their order: a list such as 1-12,15 (default all)."),
                               QStringLiteral("LIST")};
 
+    QCommandLineOption pieces {
+        QStringLiteral("pieces"),
+        tr("The diagram's pieces: %1 (default %2).")
+            .arg(names(DiagramStyle::pieceSets()), DiagramStyle::pieceSets().first().name),
+        QStringLiteral("NAME")};
+    QCommandLineOption board {
+        QStringLiteral("board"),
+        tr("The diagram's board: %1 (default %2).")
+            .arg(names(DiagramStyle::boardThemes()), DiagramStyle::boardThemes().first().name),
+        QStringLiteral("NAME")};
+    QCommandLineOption coordinates {
+        QStringLiteral("coordinates"),
+        tr("Where the diagram's coordinates stand: %1 (default %2).")
+            .arg(DiagramStyle::coordinatesNames().join(QStringLiteral(", ")),
+                 DiagramStyle::coordinatesNames().first()),
+        QStringLiteral("WHERE")};
+    QCommandLineOption frame {QStringLiteral("frame"), tr("Draw a frame round the board.")};
+
+    template<typename Entry> static QString names(const QList<Entry> &table)
+    {
+        QStringList all;
+        for (const Entry &entry : table)
+            all << entry.name;
+        return all.join(QStringLiteral(", "));
+    }
+
     QList<QCommandLineOption> ofExport() const { return {width, flip, mover, move, game}; }
     QList<QCommandLineOption> ofWorksheet() const
     {
@@ -405,6 +436,8 @@ struct Options
     }
     // Those of both commands.
     QList<QCommandLineOption> ofBoth() const { return {lastMove}; }
+    // Those of both commands and of the window.
+    QList<QCommandLineOption> ofStyle() const { return {pieces, board, coordinates, frame}; }
 };
 
 void setUp(QCommandLineParser &parser, const Options &options)
@@ -419,6 +452,7 @@ void setUp(QCommandLineParser &parser, const Options &options)
     parser.addOptions(options.ofExport());
     parser.addOptions(options.ofWorksheet());
     parser.addOptions(options.ofBoth());
+    parser.addOptions(options.ofStyle());
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  tr("The window: a .pgn, .fen or .epd file to show."),
                                  QStringLiteral("[FILE]"));
@@ -457,6 +491,36 @@ std::optional<QString> misused(const QCommandLineParser &parser, const Options &
     if (parser.positionalArguments().size() > 1)
         return tr("Only one file can be opened.");
     return std::nullopt;
+}
+
+// The style that --pieces, --board, --coordinates and --frame give, or the usage error of a name
+// that is none of the names there are.
+std::variant<DiagramStyle, QString> styleOf(const QCommandLineParser &parser,
+                                            const Options &options)
+{
+    DiagramStyle style {};
+    if (parser.isSet(options.pieces)) {
+        const std::optional<int> set = DiagramStyle::pieceSetNamed(parser.value(options.pieces));
+        if (!set)
+            return tr("--pieces is one of %1.").arg(Options::names(DiagramStyle::pieceSets()));
+        style.pieces = *set;
+    }
+    if (parser.isSet(options.board)) {
+        const std::optional<int> theme = DiagramStyle::boardThemeNamed(parser.value(options.board));
+        if (!theme)
+            return tr("--board is one of %1.").arg(Options::names(DiagramStyle::boardThemes()));
+        style.board = *theme;
+    }
+    if (parser.isSet(options.coordinates)) {
+        const std::optional<DiagramStyle::Coordinates> where =
+            DiagramStyle::coordinatesNamed(parser.value(options.coordinates));
+        if (!where)
+            return tr("--coordinates is one of %1.")
+                .arg(DiagramStyle::coordinatesNames().join(QStringLiteral(", ")));
+        style.coordinates = *where;
+    }
+    style.frame = parser.isSet(options.frame);
+    return style;
 }
 
 // The number --game gives, or none when it is no number from 1.
@@ -572,6 +636,10 @@ int run(Opening *opening)
     if (const std::optional<QString> problem = misused(parser, options))
         return usageError(*problem);
 
+    const std::variant<DiagramStyle, QString> style = styleOf(parser, options);
+    if (const auto *problem = std::get_if<QString>(&style))
+        return usageError(*problem);
+
     const bool exporting = parser.isSet(options.exportTo);
     const QStringList positional = parser.positionalArguments();
     if (!exporting && !parser.isSet(options.worksheet)) {
@@ -579,15 +647,16 @@ int run(Opening *opening)
         if (!entry)
             return usageError(tr("--game takes a number from 1."));
         if (!positional.isEmpty())
-            *opening = {positional.first(), *entry};
+            *opening = {positional.first(), *entry, {}};
+        opening->style = std::get<DiagramStyle>(style);
         return -1;
     }
     if (positional.size() != 1)
         return usageError(positional.isEmpty() ? tr("INPUT is missing.")
                                                : tr("Only one INPUT can be given."));
     quietDebugOutput();
-    const Run run {positional.first(),
-                   parser.value(exporting ? options.exportTo : options.worksheet)};
+    Run run {positional.first(), parser.value(exporting ? options.exportTo : options.worksheet)};
+    run.style = std::get<DiagramStyle>(style);
     return exporting ? runExport(parser, options, run) : runWorksheet(parser, options, run);
 }
 

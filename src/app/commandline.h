@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "board/diagramstyle.h"
+
 // The program's command line: a file to show in the window, or a diagram (--export) or a
 // worksheet (--worksheet) written without one.
 namespace CommandLine {
@@ -26,6 +28,7 @@ struct Opening
 {
     QString fileName; // none: the window starts with its own board
     int entry = 1;
+    DiagramStyle style; // what the window's board is drawn with
 };
 
 // Parses the application's arguments and does what they ask. Returns the exit status of a run

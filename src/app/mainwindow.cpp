@@ -77,6 +77,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     winId();
     connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::refreshPieceImages);
     connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::refreshMarks);
+    // A hatched square's lines are drawn for the screen's pixels.
+    connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::colourSquares);
 }
 
 void MainWindow::connectCommands()
@@ -147,7 +149,8 @@ void MainWindow::actAbout()
         tr("Morvanta Editor\n"
            "\n"
            "Version %1, free software under the GNU General Public License, version 3 or later.\n"
-           "Piece artwork drawn from the DejaVu Sans chess glyphs, under the Bitstream Vera "
-           "licence.")
+           "Piece artwork drawn from the chess glyphs of DejaVu Sans (Bitstream Vera licence), "
+           "FreeSerif (GPL), Symbola (free for any use) and Noto Sans Symbols 2 (SIL Open Font "
+           "Licence), and from XBoard's pieces (GPL).")
             .arg(QStringLiteral(MORVANTA_VERSION)));
 }

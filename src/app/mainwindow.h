@@ -21,6 +21,7 @@
 #include "board/board.h"
 #include "board/boardorientation.h"
 #include "board/diagram.h"
+#include "board/diagramstyle.h"
 #include "chess/boardmodel.h"
 #include "chess/position.h"
 #include "ui_mainwindow.h"
@@ -122,6 +123,9 @@ public:
     // The file of games open, and what of it is shown.
     const FileModel &fileModel() const { return *files; }
     FileModel &fileModel();
+    // The look of the board and of every diagram drawn of it.
+    const DiagramStyle &currentStyle() const { return diagramStyle; }
+    void setDiagramStyle(const DiagramStyle &style);
 
 private:
     void connectCommands();
@@ -155,6 +159,9 @@ private:
     void refreshMarks();
     void showMarkPreview(quint32 from, std::optional<quint32> to, Qt::KeyboardModifiers modifiers);
     void addMarkSquareMenu(QMenu *menu, std::optional<quint32> square);
+    void addStyleMenu(QMenu *menu);
+    void applyDiagramStyle();
+    void colourSquares();
     void standUpright(QGraphicsItem *item) const;
     // The side the board is seen from, for the view, the pieces and labels, and the arrow keys.
     BoardOrientation orientation() const { return BoardOrientation(boardModel.bottom); }
@@ -213,6 +220,8 @@ private:
     std::unique_ptr<BoardCommands> commands;
     // The file of games open, the collection, and the folder of both.
     std::unique_ptr<FileModel> files;
+    // The pieces, board, coordinates and frame that the board and its diagrams are drawn with.
+    DiagramStyle diagramStyle;
     // Where the last export went, and the width of the last PNG exported.
     QDir exportDir;
     std::optional<int> exportWidth; // none before the first PNG

@@ -44,6 +44,9 @@ void MainWindow::actNewBoard()
 
     buildSquares();
     buildLabels();
+    // Built as always, then styled: the default style leaves the board as built.
+    if (diagramStyle != DiagramStyle())
+        applyDiagramStyle();
     placeSideToMoveDisc();
 }
 

@@ -43,7 +43,8 @@ void MainWindow::setUpDragging(BoardGestures *gestures)
                 itemClicked(listWidget->item(int(type)));
             });
     new PaletteDrag(listWidget, [this](quint32 type) {
-        return PieceImages::forRatio(pieceNames.at(type), listWidget->devicePixelRatioF());
+        return PieceImages::forRatio(diagramStyle.pieceImage(pieceNames.at(type)),
+                                     listWidget->devicePixelRatioF());
     });
 }
 
@@ -56,7 +57,9 @@ void MainWindow::liftPiece(quint32 from, const QPointF &at)
     liftedFrom = from;
     const qreal ratio = graphicsView->devicePixelRatioF();
     liftedPiece = new LiftedPieceItem(
-        PieceImages::forRatio(pieceNames.at(tiles.at(from).pieceType), ratio), ratio);
+        PieceImages::forRatio(diagramStyle.pieceImage(pieceNames.at(tiles.at(from).pieceType)),
+                              ratio),
+        ratio);
     standUpright(liftedPiece);
     liftedPiece->carryTo(at, sceneToPixels());
     scene->addItem(liftedPiece);

@@ -21,13 +21,13 @@
 
 Diagram MainWindow::diagram() const
 {
-    // A piece is drawn from the outlines beside its image: ":/white_king.svg" beside
-    // ":/white_king.png". A blanked piece shows nothing.
+    // A piece is drawn from the outlines beside its image in the style's set: ":/white_king.svg"
+    // beside ":/white_king.png". A blanked piece shows nothing.
     return Diagram(scene, orientation().view(), [this](const QGraphicsPixmapItem *piece) {
         if (piece->pixmap().isNull())
             return QString();
-        QString outlines =
-            pieceNames.at(tiles.at(piece->data(Board::KeyTileId).toUInt()).pieceType);
+        QString outlines = diagramStyle.pieceImage(
+            pieceNames.at(tiles.at(piece->data(Board::KeyTileId).toUInt()).pieceType));
         outlines.replace(outlines.lastIndexOf(QLatin1String(".png")), 4, QLatin1String(".svg"));
         return outlines;
     });

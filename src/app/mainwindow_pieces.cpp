@@ -67,7 +67,7 @@ void MainWindow::putPiece(quint32 id, quint32 pieceType)
     // The records are indexed afresh after every call that reaches the scene: a scene call can
     // re-enter selectionChanged().
     tiles[id].pieceType = pieceType;
-    const QString image = pieceNames.at(pieceType);
+    const QString image = diagramStyle.pieceImage(pieceNames.at(pieceType));
 
     // A square keeps its piece item for good once it has one (deleting only blanks it), so a
     // new piece on the same square just changes the picture.
@@ -108,7 +108,7 @@ void MainWindow::refreshPieceImages()
     for (const Tile &tile : std::as_const(tiles)) {
         // A blanked piece stays blank.
         if (tile.pieceItem && !tile.pieceItem->pixmap().isNull())
-            showPiece(tile.pieceItem, pieceNames.at(tile.pieceType));
+            showPiece(tile.pieceItem, diagramStyle.pieceImage(pieceNames.at(tile.pieceType)));
     }
 }
 

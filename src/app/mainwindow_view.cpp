@@ -15,6 +15,7 @@
 #include "app/filemodel.h"
 #include "board/board.h"
 #include "board/chessboardscene.h"
+#include "board/styledboard.h"
 
 QList<BoardCommand> WindowCommands::view()
 {
@@ -37,7 +38,7 @@ void MainWindow::setUpBoardCommands()
         this,
         WindowCommands::clipboard() + WindowCommands::diagramExport() + WindowCommands::games() +
             WindowCommands::position() + WindowCommands::stepping() + WindowCommands::marks() +
-            WindowCommands::view() + WindowCommands::files());
+            WindowCommands::view() + WindowCommands::files() + WindowCommands::style());
     // A right click on the board opens the menu on its release, through the gestures that mark
     // the board (setUpMarks()); from the keyboard, the view asks for it, for the selected square.
     graphicsView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -55,7 +56,12 @@ void MainWindow::setUpBoardCommands()
 void MainWindow::showBoardMenu(const QPoint &globalPosition, std::optional<quint32> square)
 {
     QMenu menu(this);
-    commands->fill(&menu, BoardMenu::Board, [&](QMenu *into) { addMarkSquareMenu(into, square); });
+    commands->fill(&menu, BoardMenu::Board, [&](BoardMenu which, QMenu *into) {
+        if (which == BoardMenu::MarkSquare)
+            addMarkSquareMenu(into, square);
+        else
+            addStyleMenu(into);
+    });
     menu.exec(globalPosition);
     commands->menuClosed();
 }
@@ -67,6 +73,9 @@ void MainWindow::actFlipBoard()
     const QList<QGraphicsItem *> items = scene->items();
     for (QGraphicsItem *item : items)
         standUpright(item);
+    // Labels that stand left of and below the board as it is seen change sides with it.
+    if (diagramStyle.coordinates != DiagramStyle::Coordinates::Outside)
+        StyledBoard::placeLabels(scene, diagramStyle.coordinates, orientation());
     placeSideToMoveDisc();
 }
 

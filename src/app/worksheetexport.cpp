@@ -17,6 +17,7 @@ bool write(const QString &fileName, const QList<Chess::Entry> &entries, const Ch
     // Each diagram is set up in a window of its own, never shown, when it is drawn; the first
     // gives the shape of all.
     MainWindow window;
+    window.setDiagramStyle(choices.style);
     const QRectF bounds = window.diagramOf(entries.first(), Side::White, true).bounds();
     QList<Worksheet::Item> items;
     for (const Chess::Entry &entry : entries) {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include "board/diagramstyle.h"
 #include "board/worksheet.h"
 #include "chess/entries.h"
 
@@ -23,6 +24,7 @@ struct Choices
     bool moverAtBottom = false; // each board seen from the side to move, unless it says
     bool lastMove = false; // the move that led to a game's end tinted, where its end is shown
     Chess::Entries::GamePosition shown = Chess::Entries::GamePosition::Start;
+    DiagramStyle style; // what every diagram is drawn with
 };
 
 // Writes the worksheet of the entries, in their order, to the PDF file; an existing file is

@@ -139,6 +139,11 @@ constexpr int LastMoveAlpha = 115; // of 255
 constexpr int LiftedPieceType = 65536 + 3;
 constexpr qreal LiftedPieceZValue = 30;
 
+// The frame round the board, when the diagram's style has one: an item of a type of its own that
+// takes no clicks, beside the squares and under everything on them.
+constexpr int FrameType = 65536 + 5;
+constexpr qreal FrameZValue = 0;
+
 } // namespace Board
 
 // One square of the board: the palette index of the piece last put on it, and the item that

@@ -28,6 +28,7 @@
 
 #include "board/board.h"
 #include "board/diagramsymbols.h"
+#include "board/hatching.h"
 #include "drawing/drawingrecorder.h"
 
 namespace {
@@ -199,9 +200,20 @@ void Diagram::paintShape(QPainter *painter, const QAbstractGraphicsShapeItem *it
     painter->setPen(Board::printedPen(item->pen()));
     painter->setBrush(item->brush());
     switch (item->type()) {
-    case QGraphicsRectItem::Type:
-        painter->drawRect(static_cast<const QGraphicsRectItem *>(item)->rect());
+    case QGraphicsRectItem::Type: {
+        const QRectF square = static_cast<const QGraphicsRectItem *>(item)->rect();
+        if (!Hatching::isHatched(item->brush())) {
+            painter->drawRect(square);
+            break;
+        }
+        // The screen's picture of the lines is drawn as the lines themselves: the ground, the
+        // lines, then the outline over them.
+        painter->fillRect(square, Hatching::groundOf(item->brush()));
+        Hatching::paint(painter, square);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(square);
         break;
+    }
     case QGraphicsEllipseItem::Type: {
         const auto *ellipse = static_cast<const QGraphicsEllipseItem *>(item);
         if (ellipse->spanAngle() != 0 && qAbs(ellipse->spanAngle()) % (360 * 16) == 0)

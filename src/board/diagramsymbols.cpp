@@ -69,3 +69,13 @@ DiagramSymbols::piece(const QString &file, const QSizeF &size,
         symbol = make();
     return symbol;
 }
+
+std::shared_ptr<const Drawing::Symbol>
+DiagramSymbols::hatching(qreal side,
+                         const std::function<std::shared_ptr<const Drawing::Symbol>()> &make)
+{
+    std::shared_ptr<const Drawing::Symbol> &symbol = hatchingSymbols[side];
+    if (!symbol)
+        symbol = make();
+    return symbol;
+}

@@ -67,6 +67,10 @@ public:
     piece(const QString &file, const QSizeF &size,
           const std::function<std::shared_ptr<const Drawing::Symbol>()> &make);
 
+    // The symbol of a hatched square `side` units wide, which `make` makes the first time.
+    std::shared_ptr<const Drawing::Symbol>
+    hatching(qreal side, const std::function<std::shared_ptr<const Drawing::Symbol>()> &make);
+
 private:
     // A glyph of a font at its size, drawn with its hinting.
     struct Glyph
@@ -96,6 +100,7 @@ private:
     QHash<QList<Label>, std::shared_ptr<const Drawing::Symbol>> labelSymbols;
     QHash<std::pair<QString, std::pair<qreal, qreal>>, std::shared_ptr<const Drawing::Symbol>>
         pieceSymbols;
+    QHash<qreal, std::shared_ptr<const Drawing::Symbol>> hatchingSymbols;
 };
 
 #endif // DIAGRAMSYMBOLS_H

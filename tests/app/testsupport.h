@@ -58,6 +58,8 @@ public:
     const QPolygonF &arrowShape() const { return w.arrowShape; }
     const Marks &marks() const { return w.boardModel.marks(); }
     Chess::Position position() const { return w.position(); }
+    QGraphicsRectItem *tile(quint32 id) const { return w.tileItem(id); }
+    BoardOrientation orientation() const { return w.orientation(); }
     // Whose pieces stand at the bottom of the view.
     Side bottom() const { return w.boardModel.bottom; }
     const QGraphicsPolygonItem &arrowUp() const { return w.arrowUp; }

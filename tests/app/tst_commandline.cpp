@@ -204,6 +204,19 @@ void TestCommandLine::exportAsTheWindowDoes_data()
         << QStringList {QStringLiteral("--flip"), QStringLiteral("--mover"),
                         QStringLiteral("--width"), QStringLiteral("300")}
         << QStringLiteral("out.png");
+    QTest::newRow("styled SVG, turned")
+        << mateInOne << QByteArray()
+        << QStringList {QStringLiteral("--pieces"),      QStringLiteral("symbola"),
+                        QStringLiteral("--board"),       QStringLiteral("hatched"),
+                        QStringLiteral("--coordinates"), QStringLiteral("left-below"),
+                        QStringLiteral("--frame"),       QStringLiteral("--flip")}
+        << QStringLiteral("out.svg");
+    QTest::newRow("styled PDF, names in capitals")
+        << mateInOne << QByteArray()
+        << QStringList {QStringLiteral("--pieces"),      QStringLiteral("XBoard"),
+                        QStringLiteral("--board"),       QStringLiteral("Green"),
+                        QStringLiteral("--coordinates"), QStringLiteral("inside")}
+        << QStringLiteral("out.pdf");
     QTest::newRow("PNG at the width of the window's first proposal")
         << QStringLiteral("game.fen") << QByteArray("# one\n") + mateInOne.toLatin1() + '\n'
         << QStringList() << QStringLiteral("out.png");
@@ -237,6 +250,20 @@ void TestCommandLine::exportAsTheWindowDoes()
         QGuiApplication::clipboard()->setMimeData(data);
         window.actPastePosition();
     }
+    // The style the options name, chosen before anything is shown, as the window's Style menu
+    // would.
+    const auto value = [&options](const char *option) {
+        return options.value(options.indexOf(QLatin1String(option)) + 1);
+    };
+    DiagramStyle style;
+    if (options.contains(QStringLiteral("--pieces")))
+        style.pieces = DiagramStyle::pieceSetNamed(value("--pieces")).value();
+    if (options.contains(QStringLiteral("--board")))
+        style.board = DiagramStyle::boardThemeNamed(value("--board")).value();
+    if (options.contains(QStringLiteral("--coordinates")))
+        style.coordinates = DiagramStyle::coordinatesNamed(value("--coordinates")).value();
+    style.frame = options.contains(QStringLiteral("--frame"));
+    window.setDiagramStyle(style);
     if (options.contains(QStringLiteral("--flip")) && !content.contains("Orientation"))
         window.actFlipBoard();
     if (options.contains(QStringLiteral("--mover")))
@@ -736,6 +763,27 @@ void TestCommandLine::errorsWriteNothing_data()
     QTest::newRow("an option of the other command")
         << QStringList {worksheet, pdf, QStringLiteral("--flip"), QStringLiteral("good.pgn")} << 2
         << QStringList {QStringLiteral("--flip is not an option of --worksheet.")};
+    QTest::newRow("a piece set of no such name")
+        << QStringList {exporting, svg, QStringLiteral("--pieces"), QStringLiteral("merida"),
+                        mateInOne}
+        << 2
+        << QStringList {
+               QStringLiteral("--pieces is one of dejavu, book, freeserif, symbola, noto, xboard."),
+               tryHelp};
+    QTest::newRow("a board of no such name")
+        << QStringList {worksheet, pdf, QStringLiteral("--board"), QStringLiteral("wood"),
+                        QStringLiteral("good.pgn")}
+        << 2
+        << QStringList {
+               QStringLiteral("--board is one of grey, brown, blue, green, print, hatched."),
+               tryHelp};
+    QTest::newRow("coordinates of no such place")
+        << QStringList {exporting, svg, QStringLiteral("--coordinates"), QStringLiteral("right"),
+                        mateInOne}
+        << 2
+        << QStringList {
+               QStringLiteral("--coordinates is one of outside, left-below, inside, none."),
+               tryHelp};
     QTest::newRow("a worksheet that is no PDF")
         << QStringList {worksheet, svg, QStringLiteral("good.pgn")} << 2
         << QStringList {QStringLiteral("OUTPUT must end in .pdf.")};

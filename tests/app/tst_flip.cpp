@@ -555,13 +555,15 @@ void TestFlip::keyAndMenu()
                                texts << action->text();
                                keys << action->shortcut().toString();
                            }
-                           separated =
-                               actions.size() > 1 && actions.at(actions.size() - 2)->isSeparator();
-                           actions.last()->trigger();
+                           // The view's commands close the menu: Flip Board, then Style.
+                           const qsizetype flip = actions.size() - 2;
+                           separated = flip > 0 && actions.at(flip - 1)->isSeparator();
+                           actions.at(flip)->trigger();
                            menu->close();
                        }));
-    QCOMPARE(texts.last(), QStringLiteral("Flip Board"));
-    QCOMPARE(keys.last(), QStringLiteral("F"));
+    QCOMPARE(texts.value(texts.size() - 2), QStringLiteral("Flip Board"));
+    QCOMPARE(keys.value(keys.size() - 2), QStringLiteral("F"));
+    QCOMPARE(texts.last(), QStringLiteral("Style"));
     QVERIFY(separated);
     QVERIFY(seenFromBlack(*w));
 

@@ -146,7 +146,7 @@ void TestVectorFiles::sizes_data()
     QTest::addColumn<Format>("format");
     QTest::addColumn<int>("most");
     QTest::newRow("starting position, SVG") << StartFen << Format::Svg << 30000;
-    QTest::newRow("empty board, SVG") << EmptyFen << Format::Svg << 8000;
+    QTest::newRow("empty board, SVG") << EmptyFen << Format::Svg << 8500;
     QTest::newRow("starting position, PDF") << StartFen << Format::Pdf << 12000;
     QTest::newRow("empty board, PDF") << EmptyFen << Format::Pdf << 12000;
 }
@@ -169,13 +169,20 @@ void TestVectorFiles::eachOutlineOnce()
     Diagram diagram = diagramOf(StartFen);
     const QString svg = QString::fromUtf8(fileOf(diagram, Format::Svg));
     QVERIFY(QSvgRenderer(svg.toUtf8()).isValid());
+    // Every id with the file's own prefix.
+    static const QRegularExpression prefixed(QStringLiteral("id=\"(d[0-9a-f]{8}-)"));
+    const QString prefix = prefixed.match(svg).captured(1);
+    QVERIFY(!prefix.isEmpty());
+    QCOMPARE(svg.count(QStringLiteral("id=\"")), svg.count(QStringLiteral("id=\"") + prefix));
     for (const QString &piece : {QStringLiteral("white_pawn"), QStringLiteral("black_pawn")}) {
-        QCOMPARE(svg.count(QStringLiteral("id=\"%1\"").arg(piece)), 1);
-        QCOMPARE(svg.count(QStringLiteral("xlink:href=\"#%1\"").arg(piece)), 8);
+        QCOMPARE(svg.count(QStringLiteral("id=\"%1%2\"").arg(prefix, piece)), 1);
+        QCOMPARE(svg.count(QStringLiteral("xlink:href=\"#%1%2\"").arg(prefix, piece)), 8);
     }
-    QCOMPARE(svg.count(QStringLiteral("xlink:href=\"#white_king\"")), 1);
-    // The labels "a" to "h" and "1" to "8" on two sides each: sixteen glyphs, each once.
-    static const QRegularExpression glyph(QStringLiteral("<path id=\"g\\d+\""));
+    QCOMPARE(svg.count(QStringLiteral("xlink:href=\"#%1white_king\"").arg(prefix)), 1);
+    // The labels "a" to "h" and "1" to "8" on two sides each: sixteen glyphs, each once, placed
+    // where each label stands, and not through a symbol of the labels that places them.
+    QCOMPARE(svg.count(QStringLiteral("xlink:href=\"#%1g").arg(prefix)), 32);
+    static const QRegularExpression glyph(QStringLiteral("<path id=\"d[0-9a-f]{8}-g\\d+\""));
     QCOMPARE(svg.count(glyph), 16);
     QVERIFY(!svg.contains(QStringLiteral("<g>")));
     QVERIFY(!svg.contains(QStringLiteral("non-scaling-stroke")));
