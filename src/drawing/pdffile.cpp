@@ -8,28 +8,23 @@
 
 namespace {
 
-// The version the file keeps to: cross-reference streams came with 1.5.
-constexpr char Header[] = "%PDF-1.5\n"
+// The version the file keeps to: 1.4, which print workflows often ask for; nothing it writes
+// needs a later one. The cross-reference table that 1.4 has costs twenty bytes an object,
+// some three hundred bytes a diagram more than a compressed cross-reference stream.
+constexpr char Header[] = "%PDF-1.4\n"
                           // Bytes past ASCII in the second line mark the file as binary.
                           "%\xe2\xe3\xcf\xd3\n";
+
 // zlib's stream without the length that qCompress() puts before it.
 constexpr int CompressedLengthBytes = 4;
 constexpr int CompressionLevel = 9;
 
-// An entry of the cross-reference stream: its type, where the object starts (or the next free
-// object), and its generation, in so many bytes each, most significant first.
-enum EntryType : char { FreeEntry = 0, InUseEntry = 1 };
-constexpr int TypeBytes = 1;
-constexpr int OffsetBytes = 4;
-constexpr int GenerationBytes = 2;
+// An entry of the cross-reference table: the object's offset and its generation, in so many
+// decimal digits.
+constexpr int OffsetDigits = 10;
+constexpr int GenerationDigits = 5;
 // The generation of the list of free objects' head, object 0, which is never used.
 constexpr int FreeHeadGeneration = 65535;
-
-void appendBigEndian(QByteArray &out, qint64 value, int bytes)
-{
-    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8)
-        out += char((value >> shift) & 0xff);
-}
 
 } // namespace
 
@@ -79,27 +74,26 @@ void PdfFile::writeStream(PdfReference object, const PdfDictionary &dictionary,
 
 bool PdfFile::finish()
 {
-    const PdfReference crossReferences = newObject();
-    offsets.resize(crossReferences.number, -1);
-    offsets[crossReferences.number - 1] = written;
-    QByteArray entries;
-    const auto entry = [&](EntryType type, qint64 offset, int generation) {
-        appendBigEndian(entries, type, TypeBytes);
-        appendBigEndian(entries, offset, OffsetBytes);
-        appendBigEndian(entries, generation, GenerationBytes);
-    };
-    entry(FreeEntry, 0, FreeHeadGeneration);
-    for (const qint64 offset : std::as_const(offsets))
-        entry(InUseEntry, offset, 0);
+    // The classic table: an entry of twenty bytes an object, the offset and the generation in
+    // decimal digits, then the trailer that names the catalogue.
     const qint64 start = written;
-    writeStream(crossReferences,
-                PdfDictionary(PdfLayout::Packed)
-                    .set("Type", PdfName {"XRef"})
-                    .set("Size", crossReferences.number + 1)
-                    .set("W", PdfArray() << TypeBytes << OffsetBytes << GenerationBytes)
-                    .set("Root", Catalog)
-                    .set("Info", Info),
-                entries);
-    write("startxref\n" + QByteArray::number(start) + "\n%%EOF\n");
+    QByteArray table = "xref\n0 " + QByteArray::number(offsets.size() + 1) + '\n';
+    const auto entry = [&table](qint64 offset, int generation, char kind) {
+        table += QByteArray::number(offset).rightJustified(OffsetDigits, '0') + ' ' +
+            QByteArray::number(generation).rightJustified(GenerationDigits, '0') + ' ' + kind +
+            " \n";
+    };
+    entry(0, FreeHeadGeneration, 'f');
+    // An object numbered but never written is free.
+    for (const qint64 offset : std::as_const(offsets))
+        entry(qMax<qint64>(offset, 0), 0, offset < 0 ? 'f' : 'n');
+    write(table);
+    write("trailer\n" +
+          PdfDictionary(PdfLayout::Packed)
+              .set("Size", int(offsets.size()) + 1)
+              .set("Root", Catalog)
+              .set("Info", Info)
+              .bytes() +
+          "\nstartxref\n" + QByteArray::number(start) + "\n%%EOF\n");
     return good;
 }

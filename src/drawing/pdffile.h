@@ -13,7 +13,7 @@
 class QIODevice;
 
 // The objects of a PDF file as they are written: their numbers, where each starts, the
-// cross-reference stream that lists them, and the trailer that leads a reader to it.
+// cross-reference table that lists them, and the trailer that leads a reader to it.
 class PdfFile
 {
 public:
@@ -35,7 +35,7 @@ public:
     void writeObject(PdfReference object, const PdfDictionary &dictionary);
     // A stream object of `data`, compressed, with the entries of `dictionary`.
     void writeStream(PdfReference object, const PdfDictionary &dictionary, const QByteArray &data);
-    // The cross-reference stream, which also holds what a trailer would, and the end of the file.
+    // The cross-reference table, the trailer and the end of the file.
     bool finish();
 
 private:

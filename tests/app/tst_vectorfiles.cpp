@@ -147,8 +147,9 @@ void TestVectorFiles::sizes_data()
     QTest::addColumn<int>("most");
     QTest::newRow("starting position, SVG") << StartFen << Format::Svg << 30000;
     QTest::newRow("empty board, SVG") << EmptyFen << Format::Svg << 8500;
-    QTest::newRow("starting position, PDF") << StartFen << Format::Pdf << 12000;
-    QTest::newRow("empty board, PDF") << EmptyFen << Format::Pdf << 12000;
+    // PDF 1.4's cross-reference table: twenty bytes an object.
+    QTest::newRow("starting position, PDF") << StartFen << Format::Pdf << 12300;
+    QTest::newRow("empty board, PDF") << EmptyFen << Format::Pdf << 12300;
 }
 
 void TestVectorFiles::sizes()
@@ -191,7 +192,7 @@ void TestVectorFiles::eachOutlineOnce()
     const QByteArray pdf = fileOf(diagram, Format::Pdf);
     QCOMPARE(pdf.count("/Subtype/Form"), 12 + 1);
     const QList<QByteArray> streams = streamsOf(pdf);
-    const QByteArray page = streams.value(streams.size() - 2);
+    const QByteArray page = streams.value(streams.size() - 1);
     QCOMPARE(page.count(" Do Q"), 32 + 1);
 }
 

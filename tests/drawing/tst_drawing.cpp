@@ -310,6 +310,28 @@ void TestDrawing::pdfAsDrawn()
     QVERIFY(pdf.finish());
     file.close();
     VERIFY_PDF(file.fileName());
+    // PDF 1.4, which print workflows ask for: its cross-reference table, each entry of twenty
+    // bytes the offset of its object, and startxref the table's.
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QVERIFY(bytes.startsWith("%PDF-1.4\n"));
+    const qsizetype table = bytes.lastIndexOf("\nxref\n") + 1;
+    QVERIFY(table > 0);
+    QCOMPARE(bytes.mid(bytes.lastIndexOf("startxref\n") + 10).split('\n').first().toLongLong(),
+             table);
+    const QList<QByteArray> head = bytes.mid(table).split('\n');
+    const int count = head.at(1).split(' ').at(1).toInt();
+    QVERIFY(count > 1);
+    for (int object = 1; object < count; ++object) {
+        const QByteArray entry =
+            bytes.mid(table + head.at(0).size() + head.at(1).size() + 2 + 20 * object, 20);
+        QVERIFY2(entry.endsWith(" n \n"), entry.constData());
+        QVERIFY2(bytes.mid(entry.left(10).toLongLong())
+                     .startsWith(QByteArray::number(object) + " 0 obj\n"),
+                 qPrintable(QStringLiteral("object %1").arg(object)));
+    }
+    QVERIFY(bytes.mid(table).contains("trailer\n<<"));
     QProcess poppler;
     poppler.start(QStringLiteral("pdftoppm"),
                   {"-png", "-singlefile", "-scale-to-x", QString::number(Width), "-scale-to-y",
