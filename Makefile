@@ -21,7 +21,7 @@
 #             FUZZ_SECONDS (600) on all cores; new inputs are kept in a cache folder
 #             (docs/development.md, Fuzzing)
 # make images regenerate the piece images in resources/ from DejaVu Sans and the further sets'
-#             fonts and artwork (fonts-freefont-ttf, fonts-symbola, fonts-noto-core, xboard)
+#             fonts and artwork, unpacked from their Debian packages
 # make docs   retake docs/editor.png, the README's picture, in the end-to-end test
 #
 # The builds are CMake presets (CMakePresets.json): build/ is "default", build-asan/ is
@@ -164,21 +164,31 @@ test-windows: package-windows
 	@WINEPREFIX=$(CURDIR)/build-windows/wineprefix tools/wine-run.sh --prepare
 	xvfb-run -a ctest --preset windows
 
+# The further piece sets' fonts and artwork, unpacked from their Debian packages into the build
+# folder rather than installed: an installed font would change the desktop's own.
+IMAGE_SOURCES = fonts-freefont-ttf fonts-symbola fonts-noto-core xboard
+IMAGE_ROOT = build/image-sources/root
+
 images: configure
 	cmake -S . -B build -DMORVANTA_BUILD_TOOLS=ON
 	cmake --build build --target morvanta-piecegen
+	rm -rf build/image-sources && mkdir -p $(IMAGE_ROOT)
+	cd build/image-sources && apt-get download $(IMAGE_SOURCES)
+	for deb in build/image-sources/*.deb; do dpkg-deb -x "$$deb" $(IMAGE_ROOT); done
 	QT_QPA_PLATFORM=offscreen build/tools/morvanta-piecegen \
 	    /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf resources
 	QT_QPA_PLATFORM=offscreen build/tools/morvanta-piecegen --set ink \
-	    /usr/share/fonts/truetype/freefont/FreeSerif.ttf resources/pieces/book
+	    $(IMAGE_ROOT)/usr/share/fonts/truetype/freefont/FreeSerif.ttf resources/pieces/book
 	QT_QPA_PLATFORM=offscreen build/tools/morvanta-piecegen --set two-tone \
-	    /usr/share/fonts/truetype/freefont/FreeSerif.ttf resources/pieces/freeserif
+	    $(IMAGE_ROOT)/usr/share/fonts/truetype/freefont/FreeSerif.ttf resources/pieces/freeserif
 	QT_QPA_PLATFORM=offscreen build/tools/morvanta-piecegen --set two-tone \
-	    /usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf resources/pieces/symbola
+	    $(IMAGE_ROOT)/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf \
+	    resources/pieces/symbola
 	QT_QPA_PLATFORM=offscreen build/tools/morvanta-piecegen --set two-tone \
-	    /usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf resources/pieces/noto
+	    $(IMAGE_ROOT)/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf \
+	    resources/pieces/noto
 	QT_QPA_PLATFORM=offscreen build/tools/morvanta-piecegen --set artwork \
-	    /usr/share/games/xboard/themes/default resources/pieces/xboard
+	    $(IMAGE_ROOT)/usr/share/games/xboard/themes/default resources/pieces/xboard
 
 # The README's picture of the editor, taken by the end-to-end test.
 docs: test-deps app

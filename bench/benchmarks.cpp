@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsRectItem>
@@ -26,6 +27,7 @@
 #include "app/diagramexport.h"
 #include "app/mainwindow.h"
 #include "app/screenshot.h"
+#include "app/worksheetexport.h"
 #include "boarditems.h"
 #include "chess/entries.h"
 #include "chess/fen.h"
@@ -357,6 +359,86 @@ void exportPdf(benchmark::State &state)
     exportTo(state, [](Diagram &diagram, QIODevice *device) {
         return DiagramExport::writePdf(diagram, device);
     });
+}
+
+// The styles measured: each piece set on the default board, then each board theme with the
+// default pieces; `index` counts through both lists.
+DiagramStyle measuredStyle(int index, QString *name)
+{
+    DiagramStyle style;
+    const int sets = int(DiagramStyle::pieceSets().size());
+    if (index < sets) {
+        style.pieces = index;
+        *name = DiagramStyle::pieceSets().at(index).name + QStringLiteral(" pieces");
+    } else {
+        style.board = index - sets;
+        *name = DiagramStyle::boardThemes().at(style.board).name + QStringLiteral(" board");
+    }
+    return style;
+}
+
+int measuredStyles()
+{
+    return int(DiagramStyle::pieceSets().size() + DiagramStyle::boardThemes().size());
+}
+
+// The starting position, no marks, in each style, as SVG (0) and PDF (1): the bytes written.
+void exportStyled(benchmark::State &state)
+{
+    QString name;
+    window->setDiagramStyle(measuredStyle(int(state.range(0)), &name));
+    const Chess::Entry entry {*Chess::Fen::read(startFen).position, {}, {}, {}, {}};
+    Diagram diagram = window->diagramOf(entry, Side::White, false);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        const bool written = state.range(1) == 0 ? DiagramExport::writeSvg(diagram, &buffer)
+                                                 : DiagramExport::writePdf(diagram, &buffer);
+        if (!written)
+            state.SkipWithError("the diagram could not be written");
+        bytes = buffer.size();
+    }
+    state.counters["bytes"] = double(bytes);
+    state.SetLabel(qPrintable(
+        name + (state.range(1) == 0 ? QStringLiteral(", SVG") : QStringLiteral(", PDF"))));
+    window->setDiagramStyle(DiagramStyle());
+}
+
+// A worksheet of 120 positions in each style: its bytes, and its time.
+void worksheetStyled(benchmark::State &state)
+{
+    QString name;
+    WorksheetExport::Choices choices;
+    choices.style = measuredStyle(int(state.range(0)), &name);
+    QList<Chess::Entry> entries;
+    for (int i = 0; i < 120; ++i)
+        entries << fullExportBoard();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("sheet.pdf"));
+    for (auto _ : state) {
+        if (!WorksheetExport::write(file, entries, choices))
+            state.SkipWithError("the worksheet could not be written");
+    }
+    state.counters["bytes"] = double(QFileInfo(file).size());
+    state.SetLabel(qPrintable(name));
+}
+
+// The board's theme changed on a shown board, and the board repainted, the sets loaded once.
+void styleChange(benchmark::State &state)
+{
+    ShownBoard board;
+    DiagramStyle brown;
+    brown.board = DiagramStyle::boardThemeNamed(QStringLiteral("brown")).value();
+    brown.pieces = DiagramStyle::pieceSetNamed(QStringLiteral("symbola")).value();
+    board.shown.setDiagramStyle(brown);
+    board.shown.setDiagramStyle(DiagramStyle());
+    bool styled = false;
+    for (auto _ : state) {
+        board.shown.setDiagramStyle(styled ? DiagramStyle() : brown);
+        board.shown.graphicsView->viewport()->repaint();
+        styled = !styled;
+    }
 }
 
 void exportPng1600(benchmark::State &state)
@@ -698,6 +780,15 @@ BENCHMARK(pieceDragDrop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(exportSvg)->Unit(benchmark::kMillisecond);
 BENCHMARK(exportPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(exportPng1600)->Unit(benchmark::kMillisecond);
+BENCHMARK(exportStyled)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, measuredStyles() - 1, 1), {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(worksheetStyled)
+    ->DenseRange(0, measuredStyles() - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(styleChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(pasteLongGame)->Unit(benchmark::kMillisecond);
 BENCHMARK(stepOneMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(endOfLongGame)->Unit(benchmark::kMicrosecond);

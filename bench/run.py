@@ -132,6 +132,9 @@ def board_benchmarks(build, database=None, only=None):
                 name = "/".join(entry["run_name"].split("/")[:3])
             if name == "showGame":
                 name = "/".join(entry["run_name"].split("/")[:2])
+            # A style's rows keep the style, by its label.
+            if name in ("exportStyled", "worksheetStyled"):
+                name = name + "/" + entry.get("label", entry["run_name"])
             results[name] = entry["real_time"] * scale  # in ms
             # The counters a benchmark reports beside its time: sizes, rates.
             for counter in ("bytes", "plies", "nodesPerSecond", "msPerMB", "games"):
@@ -323,6 +326,23 @@ def machine():
     return f"{model}, {os.cpu_count()} cores, {platform.system()} {platform.release()}"
 
 
+def styled_rows(board):
+    """The starting position in each style, as SVG and PDF, and a worksheet of 120 full boards:
+    their sizes against the goals."""
+    rows = []
+    for key in sorted(k for k in board if k.startswith("exportStyled/") and "." not in k):
+        label = key.split("/", 1)[1]
+        most = 30000 if label.endswith("SVG") else 14000
+        size = board[key + ".bytes"]
+        rows.append((f"the starting position, {label}", f"{size:,.0f} bytes",
+                     f"<= {most:,}: {met(size <= most)}"))
+    for key in sorted(k for k in board if k.startswith("worksheetStyled/") and "." not in k):
+        size = board[key + ".bytes"]
+        rows.append((f"a worksheet of 120 full boards, {key.split('/', 1)[1]}",
+                     f"{board[key]:,.0f} ms, {size:,.0f} bytes", f"<= 300,000 bytes: {met(size <= 300000)}"))
+    return rows
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build")
@@ -405,12 +425,15 @@ def main():
          f"< 100 ms: {met(board['exportPdf'] < 100)}"),
         ("the same to PNG 1600 pixels wide", f"{board['exportPng1600']:.2f} ms",
          f"< 100 ms: {met(board['exportPng1600'] < 100)}"),
+        ("a change of the board's style on a shown board, repainted", f"{board['styleChange']:.3f} ms",
+         f"< {FRAME_MS:.1f} ms: {met(board['styleChange'] < FRAME_MS)}"),
         (f"Paste Position of a game of {board['pasteLongGame.plies']:.0f} half-moves with marks",
          f"{board['pasteLongGame']:.2f} ms", f"< 5 ms: {met(board['pasteLongGame'] < 5)}"),
         ("one step through a game of 600 half-moves, with the repaint after it",
          f"{board['stepOneMove']:.3f} ms", f"< {FRAME_MS:.1f} ms: {met(board['stepOneMove'] < FRAME_MS)}"),
         ("from its start to its end at once, with the repaint after it",
          f"{board['endOfLongGame']:.3f} ms", f"< {FRAME_MS:.1f} ms: {met(board['endOfLongGame'] < FRAME_MS)}"),
+    ] + styled_rows(board) + [
         ("perft 5 from the starting position", f"{board['perft5']:.0f} ms, "
          f"{board['perft5.nodesPerSecond'] / 1e6:.1f} million positions a second", ""),
         ("the first game of a 100 MB PGN file", f"{board['firstGameOfLargeFile']:.2f} ms",

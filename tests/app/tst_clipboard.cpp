@@ -375,7 +375,7 @@ void TestClipboard::contextMenu()
                    }));
     QCOMPARE(lines.take(), QStringList {QStringLiteral("Selection changed")});
     QCOMPARE(inspect().recordsSet(), 0);
-    // The side to move and Flip Board follow, each after a separator.
+    // The side to move and Flip Board follow, each after a separator, and Style last.
     QCOMPARE(texts,
              (QStringList {QStringLiteral("Copy Picture"),
                            QStringLiteral("Export Diagram..."),
@@ -398,7 +398,8 @@ void TestClipboard::contextMenu()
                            QStringLiteral("Mark Square"),
                            QStringLiteral("Clear Marks"),
                            QString(),
-                           QStringLiteral("Flip Board")}));
+                           QStringLiteral("Flip Board"),
+                           QStringLiteral("Style")}));
     QCOMPARE(keys,
              (QStringList {QKeySequence(QKeySequence::Copy).toString(),
                            QStringLiteral("Ctrl+E"),
@@ -421,11 +422,12 @@ void TestClipboard::contextMenu()
                            QString(),
                            QString(),
                            QString(),
-                           QStringLiteral("F")}));
+                           QStringLiteral("F"),
+                           QString()}));
     // No game to copy, nothing to paste and no marks to clear; no file to move through.
     QCOMPARE(enabled, (QList<bool> {true, true, true, true,  false, false, true,  true,
                                     true, true, true, true,  false, false, false, true,
-                                    true, true, true, false, true,  true}));
+                                    true, true, true, false, true,  true,  true}));
 
     // Each entry does what its keys do.
     placePiece(*w, 0, 7, 11);

@@ -470,9 +470,9 @@ void TestMarks::menuEntries()
                        for (QAction *action : menu->actions()) {
                            if (action->text() == "Clear Marks")
                                clearEnabled = action->isEnabled();
-                           // The Game and Files submenus are the others.
+                           // The Game, Files and Style submenus are the others.
                            if (!action->menu() || action->text() == u"Game" ||
-                               action->text() == u"Files")
+                               action->text() == u"Files" || action->text() == u"Style")
                                continue;
                            QCOMPARE(action->text(), QStringLiteral("Mark Square"));
                            for (QAction *colour : action->menu()->actions()) {

@@ -124,7 +124,7 @@ void TestSideToMove::menuEntries()
     QCOMPARE(texts.mid(first - 1, 5),
              (QStringList {QString(), whiteToMove, blackToMove, showSideToMove, QString()}));
     QVERIFY(texts.indexOf(QStringLiteral("Paste Position")) < first);
-    QCOMPARE(texts.last(), QStringLiteral("Flip Board"));
+    QCOMPARE(texts.value(texts.size() - 2), QStringLiteral("Flip Board"));
     for (const QString &text : {whiteToMove, blackToMove, showSideToMove}) {
         QVERIFY(entry(menu, text).enabled);
         QVERIFY(entry(menu, text).checkable);

@@ -198,6 +198,7 @@ def linux_session(editor, rows, docs=None):
     games(editor)
     stepping(editor, rows)
     files(editor)
+    styles(editor)
     editor.quit_through_menu()
     opened_from_command_line(editor)
 
@@ -372,6 +373,7 @@ def windows_session(editor, rows):
     dragging(editor, rows)
     games(editor)
     stepping(editor, rows)
+    styles(editor)
     editor.quit_through_menu()
     opened_from_command_line(editor)
 
@@ -649,6 +651,43 @@ def files(editor):
     if complaints or f'[FEN "{fen}"]' not in output:
         raise Failure(f"pgn-extract read the saved diagram as: {output} {complaints}")
     editor.expect_lines([], "a file of games opened, listed and saved from")
+
+
+def styles(editor):
+    """The Style menu worked from the keyboard, as a user would: a new board hatched, its dark
+    squares lines of ink on white; the coordinates inside the squares, where a click on a1's digit
+    selects a1; then the default style again, the board as it was."""
+    def choose(keys, lines, what):
+        # Up from no entry is the menu's last, Style; Right opens a submenu at its first entry.
+        before = editor.desktop.visible_windows(by="class")
+        editor.desktop.click(*editor.scene_point(375, 25), button=3)
+        wait_for("the board's menu", lambda: editor.desktop.visible_windows(by="class") - before, timeout=10)
+        for key in ["Up", "Right"] + keys + ["Return"]:
+            time.sleep(0.3)
+            editor.desktop.key(key)
+        wait_for("the board's menu to close",
+                 lambda: not (editor.desktop.visible_windows(by="class") - before), timeout=10)
+        editor.expect_lines(lines, what)
+
+    editor.open_menu_command(["Down", "Return"])  # File > New board
+    editor.expect_lines([], "New board")
+    choose(["Down", "Right"] + ["Down"] * 5, [], "Style > Board > Hatched")
+
+    def hatched(picture):
+        # b8, a dark square: about a fifth of it ink, the rest white.
+        ink = editor.count_in_square(picture, 1, 0, is_dark)
+        white = editor.count_in_square(picture, 1, 0, lambda p: min(p) > 235)
+        area = editor.pixels(46) ** 2
+        return 0.1 * area <= ink <= 0.35 * area and white >= 0.5 * area
+    wait_for("b8 hatched", lambda: hatched(editor.desktop.screenshot()), timeout=10)
+
+    choose(["Down", "Down", "Right", "Down", "Down"], [], "Style > Coordinates > Inside")
+    editor.click_scene(6, 358)
+    editor.expect_lines(["Selection changed", "Selected Tile ID 56"], "clicking a1's digit inside a1")
+
+    choose(["Down", "Right"], ["Selection changed"], "Style > Board > Grey")
+    choose(["Down", "Down", "Right"], [], "Style > Coordinates > Outside")
+    editor.expect_colour("b8 grey again", 75, 25, GRAY)
 
 
 def opened_from_command_line(editor):

@@ -21,7 +21,8 @@ BLACK = (0, 0, 0)
 # The entries of the board's context menu, in order; separators are not entries.
 MENU = ("Copy Picture", "Export Diagram...", "Copy Position as FEN", "Copy Position as PGN", "Copy Game as PGN",
         "Paste Position", "White to Move", "Black to Move", "Show Side to Move", "Game", "Previous Game",
-        "Next Game", "Game List...", "Files", "Show Last Move", "Mark Square", "Clear Marks", "Flip Board", "Style")
+        "Next Game", "Game List...", "Files", "Show Last Move", "Mark Square", "Clear Marks", "Flip Board",
+        "Style")
 # The debug lines the program writes; anything else on standard error is the toolkit's.
 PROGRAM_LINES = ("Selection changed", "Selected Tile ID ", "Piece selected.", "Arrow selected",
                  "Size of pieceNames: ", "Item data conversion ", "Type: ", "Add Up arrow",
