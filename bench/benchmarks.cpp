@@ -405,15 +405,22 @@ void exportStyled(benchmark::State &state)
     window->setDiagramStyle(DiagramStyle());
 }
 
-// A worksheet of 120 positions in each style: its bytes, and its time.
+// A worksheet of 120 positions, each its own, in each style: its bytes, and its time.
 void worksheetStyled(benchmark::State &state)
 {
     QString name;
     WorksheetExport::Choices choices;
     choices.style = measuredStyle(int(state.range(0)), &name);
+    // The starting position with one piece more gone each time, so that no two are alike.
     QList<Chess::Entry> entries;
-    for (int i = 0; i < 120; ++i)
-        entries << fullExportBoard();
+    Chess::Position position = *Chess::Fen::read(startFen).position;
+    for (int i = 0; i < 120; ++i) {
+        entries << Chess::Entry {position, {}, {}, {}, {}};
+        // Kings stay.
+        const auto square = Chess::Square(quint32(i * 37) % 64);
+        if (position.at(square) != Chess::NoPiece && position.at(square) % 6 != 0)
+            position.put(square, Chess::NoPiece);
+    }
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("sheet.pdf"));
     for (auto _ : state) {

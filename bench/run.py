@@ -327,7 +327,7 @@ def machine():
 
 
 def styled_rows(board):
-    """The starting position in each style, as SVG and PDF, and a worksheet of 120 full boards:
+    """The starting position in each style, as SVG and PDF, and a worksheet of 120 positions:
     their sizes against the goals."""
     rows = []
     for key in sorted(k for k in board if k.startswith("exportStyled/") and "." not in k):
@@ -338,7 +338,7 @@ def styled_rows(board):
                      f"<= {most:,}: {met(size <= most)}"))
     for key in sorted(k for k in board if k.startswith("worksheetStyled/") and "." not in k):
         size = board[key + ".bytes"]
-        rows.append((f"a worksheet of 120 full boards, {key.split('/', 1)[1]}",
+        rows.append((f"a worksheet of 120 positions, {key.split('/', 1)[1]}",
                      f"{board[key]:,.0f} ms, {size:,.0f} bytes", f"<= 300,000 bytes: {met(size <= 300000)}"))
     return rows
 

@@ -4,6 +4,7 @@
 
 #include "board/hatching.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QtMath>
@@ -16,6 +17,10 @@ namespace Hatching {
 
 QPainterPath lines(qreal side)
 {
+    // Made once for each size: the cut costs more than drawing what it makes.
+    static QHash<qreal, QPainterPath> made;
+    if (const auto found = made.constFind(side); found != made.constEnd())
+        return *found;
     // Each line a band of points with x + y near its own constant, the constants evenly apart
     // along an edge, half a period in from the corner so that the lines of neighbouring squares
     // meet; cut to the square.
@@ -31,11 +36,16 @@ QPainterPath lines(qreal side)
                                     QPointF(c - halfAcross - side, side)}));
         bands.closeSubpath();
     }
-    return bands.intersected(square);
+    return made[side] = bands.intersected(square);
 }
 
 QBrush brush(qreal pixelsPerUnit, const QColor &ground)
 {
+    // A board is coloured anew with every new board: its tile is drawn once for each screen.
+    static QHash<std::pair<qreal, QRgb>, QBrush> made;
+    const std::pair<qreal, QRgb> key {pixelsPerUnit, ground.rgba()};
+    if (const auto found = made.constFind(key); found != made.constEnd())
+        return *found;
     // One square's lines a tile, drawn at the screen's pixels and mapped back to the square.
     const int pixels = qMax(1, qRound(Board::TileSize * pixelsPerUnit));
     QImage tile(pixels, pixels, QImage::Format_RGB32);
@@ -50,7 +60,7 @@ QBrush brush(qreal pixelsPerUnit, const QColor &ground)
     hatched.setColor(ground);
     hatched.setTransform(
         QTransform::fromScale(qreal(Board::TileSize) / pixels, qreal(Board::TileSize) / pixels));
-    return hatched;
+    return made[key] = hatched;
 }
 
 bool isHatched(const QBrush &brush) { return brush.style() == Qt::TexturePattern; }
