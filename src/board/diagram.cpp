@@ -206,12 +206,11 @@ void Diagram::paintShape(QPainter *painter, const QAbstractGraphicsShapeItem *it
             painter->drawRect(square);
             break;
         }
-        // The screen's picture of the lines is drawn as the lines themselves: the ground, the
-        // lines, then the outline over them.
-        painter->fillRect(square, Hatching::groundOf(item->brush()));
-        Hatching::paint(painter, square);
-        painter->setBrush(Qt::NoBrush);
+        // The screen's picture of the lines is drawn as the lines themselves, over the square
+        // filled with their ground and outlined: one shape, as a plain square is.
+        painter->setBrush(Hatching::groundOf(item->brush()));
         painter->drawRect(square);
+        Hatching::paint(painter, square);
         break;
     }
     case QGraphicsEllipseItem::Type: {
