@@ -5,7 +5,7 @@
 # make run    install what is missing, build the editor, and start it
 # make test   install what is missing, build, and run every test: the suite in a normal build
 #             (warnings are errors), then again under AddressSanitizer and UBSan, end-to-end
-#             tests in a virtual X server included; then the FEN and PGN readers' fuzz corpora replayed
+#             tests in a virtual X server included; then the readers' fuzz corpora replayed
 # make install install under PREFIX (default /usr/local), with a desktop entry and an icon
 # make package build the Debian package, build-package/morvanta_<version>_<arch>.deb
 # make bench  benchmarks: start-up against a bare Qt window, board commands, export
@@ -17,11 +17,14 @@
 #                       when MORVANTA_SIGN_PKCS12 names a certificate (docs/windows.md)
 # make test-windows     the test suites built for Windows and run under Wine, then the Windows
 #                       program and its installer under Wine in a virtual X server
-# make fuzz   the FEN and PGN readers under libFuzzer, AddressSanitizer and UBSan, each for
+# make fuzz   the FEN, PGN and picture readers under libFuzzer, AddressSanitizer and UBSan, each for
 #             FUZZ_SECONDS (600) on all cores; new inputs are kept in a cache folder
 #             (docs/development.md, Fuzzing)
 # make images regenerate the piece images in resources/ from DejaVu Sans and the further sets'
 #             fonts and artwork, unpacked from their Debian packages
+# make model  retrain the square classifier that reads boards from pictures, from fixed seeds, on
+#             boards drawn in PyChess's piece sets and fonts (unpacked from its Debian package)
+#             and the program's own; about twenty minutes on two cores. make test never trains
 # make docs   retake docs/editor.png, the README's picture, in the end-to-end test
 #
 # The builds are CMake presets (CMakePresets.json): build/ is "default", build-asan/ is
@@ -44,7 +47,7 @@ FUZZ_PACKAGES := $(BUILD_PACKAGES) clang-14 libclang-rt-14-dev
 FUZZ_SECONDS ?= 600
 # The readers make fuzz runs, one after the other; new inputs they find are kept between runs
 # outside the tree.
-FUZZ_TARGETS ?= fen pgn
+FUZZ_TARGETS ?= fen pgn picture
 FUZZ_CACHE = $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/morvanta
 
 WINDOWS_PACKAGES := make cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev dpkg-dev perl \
@@ -59,7 +62,7 @@ WINDOWS_QT = $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/morvanta/qt-$(shell dpkg-que
 WINDOWS_QT_SOURCES ?= $(if $(wildcard ../shared/vendor),$(abspath ../shared/vendor))
 
 .PHONY: all deps test-deps fuzz-build fuzz test-fuzz windows-deps windows-qt windows package-windows test-windows configure build app run test asan-build test-asan check-memory bench install \
-    package images docs clean format
+    package images model docs clean format
 
 all: build
 
@@ -189,6 +192,19 @@ images: configure
 	    resources/pieces/noto
 	QT_QPA_PLATFORM=offscreen build/tools/morvanta-piecegen --set artwork \
 	    $(IMAGE_ROOT)/usr/share/games/xboard/themes/default resources/pieces/xboard
+
+# The square classifier, resources/vision/squares.mvsq, and the scores it gives the test's tiles.
+MODEL_SOURCES = pychess
+MODEL_ROOT = build/model-sources/root
+
+model: configure
+	@tools/install-deps.sh python3-torch python3-numpy
+	cmake -S . -B build -DMORVANTA_BUILD_TOOLS=ON
+	cmake --build build --target morvanta-boardgen
+	rm -rf build/model-sources && mkdir -p $(MODEL_ROOT)
+	cd build/model-sources && apt-get download $(MODEL_SOURCES)
+	for deb in build/model-sources/*.deb; do dpkg-deb -x "$$deb" $(MODEL_ROOT); done
+	tools/train-model.sh build/tools/morvanta-boardgen $(MODEL_ROOT) build/model
 
 # The README's picture of the editor, taken by the end-to-end test.
 docs: test-deps app

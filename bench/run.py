@@ -30,6 +30,10 @@
   of 120 positions with marks, its time, peak memory and PDF size per diagram; and worksheets of
   six positions repeated, two a page, at 120, 960 and 4000 diagrams: the CPU time of a diagram
   past the program's start, the peak memory and the size;
+- boards read from pictures that morvanta-boardgen draws in the piece sets kept out of the
+  classifier's training, one row a set, hatched and in pages: boards read exactly (every square
+  and the side at the bottom) and squares read right; the CPU time of reading a 1920 by 1080
+  screenshot and a 400-pixel board, and per megapixel at 1, 4 and 16; the memory of a reading;
 - the instruction counts of the start-ups to the first frame at ratios 1 and 2, and of a
   scripted session, under callgrind.
 
@@ -313,6 +317,96 @@ def file_rows(figures):
     return rows
 
 
+# The piece sets kept out of the square classifier's training (tools/train-model.sh): the
+# program's book and Noto sets, and PyChess's Leipzig and Merida as artwork and as fonts, from its
+# Debian package, unpacked into the build folder when it can be fetched.
+HELD_OUT_OWN = ("book", "noto")
+HELD_OUT_PYCHESS = ("leipzig", "merida", "leipzig.ttf", "merida.ttf")
+PICTURES_PER_STYLE = 60
+
+
+def pychess_pieces(build):
+    """PyChess's pieces, unpacked from its package as make model does; None when it cannot be."""
+    work = os.path.join(build, "model-sources")
+    pieces = os.path.join(work, "root", "usr", "share", "pychess", "pieces")
+    if not os.path.isdir(pieces):
+        os.makedirs(work, exist_ok=True)
+        fetched = subprocess.run(["apt-get", "download", "pychess"], cwd=work, capture_output=True)
+        debs = [name for name in os.listdir(work) if name.endswith(".deb")]
+        if fetched.returncode != 0 or not debs:
+            return None
+        subprocess.run(["dpkg-deb", "-x", os.path.join(work, debs[0]), os.path.join(work, "root")], check=True)
+    return pieces
+
+
+def pictures(build):
+    """Boards drawn by morvanta-boardgen in each held-out set, and in the book's hatched look and
+    set in pages, read back by morvanta-picturebench; with the times of a reading."""
+    source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    boardgen = os.path.join(build, "bench", "morvanta-boardgen")
+    positions = os.path.join(source, "tests", "chess", "engine-games.fen")
+    sets = {name: os.path.join(source, "resources", "pieces", name) for name in HELD_OUT_OWN}
+    pieces = pychess_pieces(build)
+    if pieces:
+        for name in HELD_OUT_PYCHESS:
+            sets[name] = os.path.join(pieces, "ttf", name) if name.endswith(".ttf") else os.path.join(pieces, name)
+    with tempfile.TemporaryDirectory() as work:
+        folders = []
+
+        def draw(name, piece_sets, *options):
+            folder = os.path.join(work, name)
+            subprocess.run([boardgen, "pictures", "--seed", "7", "--boards", str(PICTURES_PER_STYLE),
+                            "--out", folder, "--positions", positions, *options, *piece_sets],
+                           env=env(), check=True, capture_output=True)
+            folders.append(folder)
+
+        for name, path in sets.items():
+            draw(name, [path])
+        draw("hatched (book)", [sets["book"]], "--hatched")
+        draw("in pages (all held-out sets)", list(sets.values()), "--page")
+        result = subprocess.run([os.path.join(build, "bench", "morvanta-picturebench"), *folders],
+                                env=env(), check=True, capture_output=True, text=True)
+        figures = json.loads(result.stdout)
+        # The memory of a reading: --export of a screenshot's board against --export of a FEN.
+        binary = os.path.abspath(os.path.join(build, "src", "morvanta"))
+        screenshot = os.path.join(work, "screenshot.png")
+        subprocess.run(["convert", "-size", "1920x1080", "xc:#f6f6f6",
+                        os.path.join(folders[0], os.listdir(folders[0])[0]), "-geometry", "400x400+600+200",
+                        "-composite", screenshot], check=True)
+        _, plain = cpu_run([binary, "--export", "x.fen", "8/8/8/8/8/8/8/K1k5 w - - 0 1"], work)
+        _, reading = cpu_run([binary, "--export", "x.fen", screenshot], work)
+        figures["times"]["memory"] = reading - plain
+    return figures
+
+
+def picture_rows(figures):
+    rows = []
+    boards = squares = exact = right = 0
+    for style in figures["styles"]:
+        boards += style["boards"]
+        exact += style["exact"]
+        squares += style["squares"]
+        right += style["squaresRight"]
+        rows.append((f"pictures in {style['name']}: boards read exactly, squares read right",
+                     f"{style['exact']}/{style['boards']} ({100 * style['exact'] / style['boards']:.1f} %), "
+                     f"{100 * style['squaresRight'] / style['squares']:.2f} % (found {style['found']})", ""))
+    rows.append(("all held-out pictures: boards read exactly", f"{100 * exact / boards:.1f} %",
+                 f">= 97 %: {met(exact >= 0.97 * boards)}"))
+    rows.append(("all held-out pictures: squares read right", f"{100 * right / squares:.2f} %",
+                 f">= 99.8 %: {met(right >= 0.998 * squares)}"))
+    times = figures["times"]
+    rows.append(("a 1920 x 1080 screenshot with a 400-pixel board read, CPU", f"{times['screenshot1080']:.0f} ms",
+                 f"<= 200 ms: {met(times['screenshot1080'] <= 200)}"))
+    rows.append(("a 400-pixel board read, CPU", f"{times['board400']:.1f} ms",
+                 f"<= 50 ms: {met(times['board400'] <= 50)}"))
+    rows.append(("the screenshot's reading: memory above --export of a FEN", f"{times['memory']:.0f} MB",
+                 f"<= 100 MB: {met(times['memory'] <= 100)}"))
+    per = times["msPerMegapixel"]
+    rows.append(("pictures of 1, 4 and 16 megapixels read, CPU per megapixel",
+                 ", ".join(f"{v:.1f}" for v in per) + " ms", ""))
+    return rows
+
+
 def machine():
     model = "unknown processor"
     try:
@@ -354,6 +448,7 @@ def main():
     board = board_benchmarks(args.build, only="-" + FILE_BENCHMARKS)
     cli = command_line(args.build)
     file_figures = files(args.build)
+    picture_figures = pictures(args.build)
     session = instructions(os.path.join(args.build, "tests", "app", "morvanta-session"))
     work = {scale: (instructions(os.path.join(args.build, "bench", "morvanta-startup-editor"), scale),
                     instructions(os.path.join(args.build, "bench", "morvanta-startup-bare"), scale))
@@ -433,7 +528,7 @@ def main():
          f"{board['stepOneMove']:.3f} ms", f"< {FRAME_MS:.1f} ms: {met(board['stepOneMove'] < FRAME_MS)}"),
         ("from its start to its end at once, with the repaint after it",
          f"{board['endOfLongGame']:.3f} ms", f"< {FRAME_MS:.1f} ms: {met(board['endOfLongGame'] < FRAME_MS)}"),
-    ] + styled_rows(board) + [
+    ] + styled_rows(board) + picture_rows(picture_figures) + [
         ("perft 5 from the starting position", f"{board['perft5']:.0f} ms, "
          f"{board['perft5.nodesPerSecond'] / 1e6:.1f} million positions a second", ""),
         ("the first game of a 100 MB PGN file", f"{board['firstGameOfLargeFile']:.2f} ms",

@@ -24,6 +24,7 @@
 #include "chess/gamefile.h"
 #include "chess/gamemodel.h"
 #include "chess/pgn.h"
+#include "vision/picturereader.h"
 
 namespace {
 
@@ -192,6 +193,37 @@ std::optional<Chess::Entries::Reading> entryOfFile(const Run &run)
     return std::nullopt;
 }
 
+// "the picture holds 6 boards", for a message about a board it does not hold.
+QString holds(const Vision::PictureReading &picture)
+{
+    const qsizetype count = picture.boards.size();
+    return count == 1 ? tr("the picture holds 1 board")
+                      : tr("the picture holds %1 boards").arg(count);
+}
+
+// The board --game names of a picture, read as a position. Complains and gives none when the
+// picture cannot be read, has no board or not that one; says which squares to check, if any.
+std::optional<Chess::Entries::Reading> entryOfPicture(const Run &run)
+{
+    const Vision::PictureReading picture = Vision::PictureReader::readFile(run.input);
+    if (picture.boards.isEmpty()) {
+        complain(tr("%1: %2.").arg(inputName(run.input), picture.problem));
+        return std::nullopt;
+    }
+    if (run.entry > picture.boards.size()) {
+        complain(tr("%1: %2; %3 is not one of them.")
+                     .arg(inputName(run.input), holds(picture))
+                     .arg(run.entry));
+        return std::nullopt;
+    }
+    const Vision::BoardReading &board = picture.boards.at(run.entry - 1);
+    if (!board.unsure.isEmpty())
+        complain(tr("%1: %2.").arg(inputName(run.input), Vision::PictureReader::statusOf(board)));
+    Chess::Entries::Reading reading;
+    reading.entry = board.entry;
+    return reading;
+}
+
 // The diagram as a file of text: PGN with its marks and the side it is seen from, as Save Diagram
 // As writes it; or its FEN on a line, to standard output for "-".
 bool writeText(const Run &run, const Chess::Entry &entry)
@@ -216,7 +248,12 @@ int exportDiagram(const Run &run, std::optional<DiagramExport::Format> format, i
 {
     // A file of that name, standard input, or else the text itself: a FEN.
     Chess::Entries::Reading reading;
-    if (run.input == u"-" || QFileInfo::exists(run.input)) {
+    if (Vision::PictureReader::isPictureName(run.input) && QFileInfo::exists(run.input)) {
+        std::optional<Chess::Entries::Reading> read = entryOfPicture(run);
+        if (!read)
+            return CommandLine::BadInput;
+        reading = *read;
+    } else if (run.input == u"-" || QFileInfo::exists(run.input)) {
         std::optional<Chess::Entries::Reading> read = entryOfFile(run);
         if (!read)
             return CommandLine::BadInput;
@@ -453,14 +490,16 @@ void setUp(QCommandLineParser &parser, const Options &options)
     parser.addOptions(options.ofWorksheet());
     parser.addOptions(options.ofBoth());
     parser.addOptions(options.ofStyle());
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 tr("The window: a .pgn, .fen or .epd file to show."),
-                                 QStringLiteral("[FILE]"));
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        tr("The window: a .pgn, .fen or .epd file, or a picture of a board, to show."),
+        QStringLiteral("[FILE]"));
     parser.addPositionalArgument(
         QStringLiteral("INPUT"),
         tr("--export: a FEN, or a .pgn, .fen or .epd file, or - for standard "
-           "input; its first game or position, or the one --game names. --worksheet: a file of "
-           "games or positions, or -."),
+           "input, or a picture of boards (.png, .jpg, .bmp, .gif, .webp); its first game, "
+           "position or board, or the one --game names. --worksheet: a file of games or "
+           "positions, or -."),
         QStringLiteral("| INPUT"));
 }
 

@@ -40,6 +40,10 @@ class QGraphicsRectItem;
 class QListWidgetItem;
 class QMenu;
 
+namespace Vision {
+struct PictureReading;
+}
+
 class MainWindow : public QMainWindow, public Ui::MainWindow
 {
     Q_OBJECT
@@ -173,6 +177,11 @@ private:
     enum class TextSource { Clipboard, Drop };
     bool showText(const QString &text, TextSource source);
     void warnOfCutText(const QString &title, const QString &warning);
+    // Where a picture to read a board from came from, for what a message about it says.
+    enum class PictureSource { Clipboard, Drop, File };
+    // Shows the board of the picture that `entry` names, counted from 1, or says why not.
+    bool showPicture(const Vision::PictureReading &reading, PictureSource source,
+                     const QString &fileName = QString(), int entry = 1);
     void setUpDiagram(const Chess::Entry &entry);
     void setUpGameDrops(BoardGestures *gestures);
     void setUpStepping(BoardGestures *gestures);

@@ -14,7 +14,9 @@
 #include <QPixmap>
 
 #include "app/boardcommands.h"
+#include "chess/entries.h"
 #include "chess/fen.h"
+#include "vision/picturereader.h"
 
 void MainWindow::actCopyPicture()
 {
@@ -39,6 +41,12 @@ void MainWindow::actPastePosition()
         text = data->text();
     else if (data && data->hasFormat(PgnMimeType))
         text = QString::fromUtf8(data->data(PgnMimeType));
+    // A screenshot, or a browser's copy of an image, unless its text is a position itself.
+    if (data && data->hasImage() && !Chess::Entries::readText(text).entry) {
+        showPicture(Vision::PictureReader::read(qvariant_cast<QImage>(data->imageData())),
+                    PictureSource::Clipboard);
+        return;
+    }
     showText(text, TextSource::Clipboard);
 }
 
@@ -47,7 +55,8 @@ namespace {
 bool textToPaste(const MainWindow &)
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    return data && (data->hasText() || data->hasFormat(MainWindow::PgnMimeType));
+    return data &&
+        (data->hasText() || data->hasFormat(MainWindow::PgnMimeType) || data->hasImage());
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "app/savefiledialog.h"
 #include "app/worksheetdialog.h"
 #include "chess/pgn.h"
+#include "vision/picturereader.h"
 
 namespace {
 
@@ -52,10 +53,15 @@ void MainWindow::actOpen()
     const QString name = QFileDialog::getOpenFileName(
         this, tr("Open"), files->folder.path(),
         tr("Games and positions (*.pgn *.fen *.epd);;PGN files (*.pgn);;FEN files (*.fen);;"
-           "EPD files (*.epd);;All files (*)"));
+           "EPD files (*.epd);;Pictures of boards (*.png *.jpg *.jpeg *.bmp *.gif *.webp);;"
+           "All files (*)"));
     if (name.isEmpty())
         return;
     files->folder.setPath(QFileInfo(name).path());
+    if (Vision::PictureReader::isPictureName(name)) {
+        showPicture(Vision::PictureReader::readFile(name), PictureSource::File, name);
+        return;
+    }
     if (!openList(name))
         return;
     // One entry is shown at once; a file of several is listed.

@@ -20,6 +20,7 @@
 #include "chess/entries.h"
 #include "chess/messages.h"
 #include "chess/pgn.h"
+#include "vision/picturereader.h"
 
 using namespace Board;
 
@@ -39,6 +40,16 @@ void MainWindow::setUpGameDrops(BoardGestures *gestures)
     connect(
         gestures, &BoardGestures::fileDropped, this,
         [this](const QString &fileName) { openFile(fileName); }, Qt::QueuedConnection);
+    // A picture's data, unless the text that came with it is a position itself.
+    connect(
+        gestures, &BoardGestures::imageDropped, this,
+        [this](const QImage &image, const QString &text) {
+            if (!text.isEmpty() && Chess::Entries::readText(text).entry)
+                showText(text, TextSource::Drop);
+            else
+                showPicture(Vision::PictureReader::read(image), PictureSource::Drop);
+        },
+        Qt::QueuedConnection);
 }
 
 Marks MainWindow::marksWithArrowKeyArrows() const
@@ -153,6 +164,9 @@ bool MainWindow::showText(const QString &text, TextSource source)
 
 bool MainWindow::openFile(const QString &fileName, int entry)
 {
+    if (Vision::PictureReader::isPictureName(fileName))
+        return showPicture(Vision::PictureReader::readFile(fileName), PictureSource::File, fileName,
+                           entry);
     // The file stays open after it, for the next game and the game list.
     if (!openList(fileName))
         return false;

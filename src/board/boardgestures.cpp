@@ -250,7 +250,8 @@ bool BoardGestures::gameDropEvent(QEvent *event)
 {
     if (!isDropEvent(event))
         return false;
-    // Anywhere on the view: the first local file dropped, or else the text; nothing else.
+    // Anywhere on the view: the first local file dropped, or else a picture's data, or else the
+    // text; nothing else.
     auto *drop = static_cast<QDropEvent *>(event);
     const QMimeData *data = drop->mimeData();
     QString fileName;
@@ -263,7 +264,7 @@ bool BoardGestures::gameDropEvent(QEvent *event)
             }
         }
     }
-    if (fileName.isEmpty() && !data->hasText()) {
+    if (fileName.isEmpty() && !data->hasText() && !data->hasImage()) {
         drop->ignore();
         return true;
     }
@@ -272,6 +273,8 @@ bool BoardGestures::gameDropEvent(QEvent *event)
         return true;
     if (!fileName.isEmpty())
         emit fileDropped(fileName);
+    else if (data->hasImage())
+        emit imageDropped(qvariant_cast<QImage>(data->imageData()), data->text());
     else
         emit textDropped(data->text());
     return true;

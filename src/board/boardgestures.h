@@ -5,6 +5,7 @@
 #ifndef BOARDGESTURES_H
 #define BOARDGESTURES_H
 
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
@@ -70,6 +71,9 @@ signals:
     // Text, or a local file, let go anywhere on the view: a game or a position to show.
     void textDropped(const QString &text);
     void fileDropped(const QString &fileName);
+    // A picture's data from another program, with the text that came with it, if any: a board
+    // to read.
+    void imageDropped(const QImage &image, const QString &text);
     // The mouse wheel turned over the board by whole notches: toward the user (down) is
     // positive, away (up) negative, as a page scrolls.
     void wheelTurned(int notches);

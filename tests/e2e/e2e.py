@@ -199,6 +199,7 @@ def linux_session(editor, rows, docs=None):
     stepping(editor, rows)
     files(editor)
     styles(editor)
+    pictures(editor)
     editor.quit_through_menu()
     opened_from_command_line(editor)
 
@@ -374,6 +375,7 @@ def windows_session(editor, rows):
     games(editor)
     stepping(editor, rows)
     styles(editor)
+    pictures(editor)
     editor.quit_through_menu()
     opened_from_command_line(editor)
 
@@ -688,6 +690,53 @@ def styles(editor):
     choose(["Down", "Right"], ["Selection changed"], "Style > Board > Grey")
     choose(["Down", "Down", "Right"], [], "Style > Coordinates > Outside")
     editor.expect_colour("b8 grey again", 75, 25, GRAY)
+
+
+# A diagram as the program draws it in its book set, from Black's side: a picture of a board as
+# another program's would be, in a piece set the square classifier was not trained on.
+BOARD_PICTURE = os.path.join(HERE, "black-side.png")
+
+
+def pictures(editor):
+    """A picture of a board pasted from another program, as a screenshot tool or a browser's Copy
+    Image puts it on the clipboard: its position on the board, turned as the picture is; then a
+    picture with no board, a warning and the board as it was."""
+    editor.open_menu_command(["Down", "Return"])  # File > New board
+    editor.expect_lines([], "New board")
+    with open(BOARD_PICTURE, "rb") as f:
+        editor.desktop.set_clipboard(f.read(), "image/png")
+    editor.focus()
+    editor.desktop.key("ctrl+v")
+    editor.turned = True
+    editor.expect_square("the white king read on e1", 4, 7, is_dark, editor.pixels(8) ** 2)
+    editor.expect_square("the black king read on g8", 6, 0, is_dark, editor.pixels(8) ** 2)
+    editor.expect_square("the white pawn read on d4", 3, 4, is_dark, editor.pixels(4) ** 2)
+    editor.expect_square("e4, empty in the picture", 4, 4, lambda p: p != WHITE, 0, 0)
+    editor.expect_lines([], "pasting a picture")
+
+    before = editor.board_picture()
+    windows = editor.desktop.visible_windows()
+    blank = subprocess.run(["convert", "-size", "300x200", "xc:white", "png:-"], check=True,
+                           capture_output=True).stdout
+    editor.desktop.set_clipboard(blank, "image/png")
+    editor.desktop.key("ctrl+v")
+    box = wait_for("the warning about the picture",
+                   lambda: editor.desktop.visible_windows("Paste Position") - windows, timeout=10).pop()
+    left, top, _, _ = editor.desktop.geometry(box)
+    editor.desktop.click(left + 4, top + 4)
+    time.sleep(0.3)
+    editor.desktop.key("Return")
+    wait_for("the warning to close", lambda: box not in editor.desktop.visible_windows(), timeout=10)
+    time.sleep(0.3)
+    editor.focus()
+    if editor.board_picture() != before:
+        raise Failure("pasting a picture with no board changed the board")
+    editor.expect_lines([], "pasting a picture with no board")
+    # Back to White's side, for what follows.
+    editor.desktop.key("f")
+    editor.turned = False
+    editor.expect_square("the white king on e1 from White's side", 4, 7, is_dark, editor.pixels(8) ** 2)
+    editor.expect_lines([], "Flip Board")
 
 
 def opened_from_command_line(editor):

@@ -4,7 +4,7 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Runs a reader's fuzz target, fen or pgn, whose binary FUZZER names, in one of three ways:
+# Runs a reader's fuzz target, fen, pgn or picture, whose binary FUZZER names, in one of three ways:
 #   fuzz.sh TARGET replay           every input of the target's corpus kept here and every
 #                                   regression, once
 #   fuzz.sh TARGET bounded SCRATCH  those, then a fixed number of new inputs from a fixed seed; new
@@ -12,7 +12,7 @@
 #   fuzz.sh TARGET run CACHE        fuzzing for FUZZ_SECONDS (600) on FUZZ_JOBS (all) cores; new
 #                                   inputs are kept in CACHE/corpus, failing ones in CACHE/findings
 # Each target has its corpus in TARGET-corpus/, its regressions in TARGET-regressions/ and its
-# dictionary in TARGET.dict beside this script.
+# dictionary, if it has one, in TARGET.dict beside this script.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,13 +29,20 @@ pgn)
     # Games of hundreds of moves with their comments and variations; each input plays its
     # moves, so far fewer run in the same time.
     max_len=65536
-    bounded_runs=15000
+    bounded_runs=60000
     # Reading costs time in proportion to the text: the longest input is read in a few
     # milliseconds under the sanitizers, so one that takes seconds has found a slow path.
     timeout=3
     ;;
+picture)
+    # A picture of up to 512 by 512 pixels: its boards found and read in some tens of
+    # milliseconds under the sanitizers.
+    max_len=262146
+    bounded_runs=6000
+    timeout=3
+    ;;
 *)
-    echo "usage: fuzz.sh fen|pgn replay | bounded SCRATCH | run CACHE" >&2
+    echo "usage: fuzz.sh fen|pgn|picture replay | bounded SCRATCH | run CACHE" >&2
     exit 2
     ;;
 esac
@@ -43,7 +50,8 @@ shift
 corpus=$here/$target-corpus
 regressions=$here/$target-regressions
 # A slow input is a fault of its own.
-options=(-dict="$here/$target.dict" -max_len="$max_len" -timeout="$timeout" -print_final_stats=1)
+options=(-max_len="$max_len" -timeout="$timeout" -print_final_stats=1)
+[ -f "$here/$target.dict" ] && options+=(-dict="$here/$target.dict")
 
 case "${1:-}" in
 replay)
@@ -86,7 +94,7 @@ run)
     fi
     ;;
 *)
-    echo "usage: fuzz.sh fen|pgn replay | bounded SCRATCH | run CACHE" >&2
+    echo "usage: fuzz.sh fen|pgn|picture replay | bounded SCRATCH | run CACHE" >&2
     exit 2
     ;;
 esac

@@ -16,7 +16,7 @@ import re
 import sys
 
 # From the bottom up: a layer may use those before it.
-LAYERS = ["chess", "games", "drawing", "board", "app"]
+LAYERS = ["chess", "games", "vision", "drawing", "board", "app"]
 LIBRARY = {layer: f"morvanta_{layer}" for layer in LAYERS}
 # Headers a build writes, included bare: the form's, and moc's output in a test.
 GENERATED = re.compile(r"^(ui_\w+\.h|\w+\.moc)$")

@@ -1,0 +1,196 @@
+// SPDX-FileCopyrightText: 2027 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "vision/picturereader.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "vision/boardfinder.h"
+#include "vision/grayimage.h"
+#include "vision/squareclassifier.h"
+#include "vision/squaretile.h"
+
+namespace Vision {
+
+namespace {
+
+using Chess::Piece;
+
+// The most memory a picture's decoding may take, in megabytes.
+constexpr int LargestDecoding = 256;
+
+QString tr(const char *text) { return QCoreApplication::translate("Vision", text); }
+
+// The pieces as the picture shows them, row by row from its top, each from its left.
+using SeenBoard = std::array<Piece, Chess::SquareCount>;
+
+// Whether the picture shows White at the bottom, as the pawns and kings say: each side's pawns
+// and king stand mostly on its own half. A board that says neither is seen from White.
+bool whiteAtBottom(const SeenBoard &seen)
+{
+    constexpr double kingWeight = 2;
+    double towardsWhite = 0; // how far the evidence is for White at the bottom
+    for (int at = 0; at < Chess::SquareCount; ++at) {
+        const Piece piece = seen[at];
+        if (piece == Chess::NoPiece)
+            continue;
+        const Chess::Kind kind = Chess::kindOf(piece);
+        if (kind != Chess::Kind::Pawn && kind != Chess::Kind::King)
+            continue;
+        // From -3.5 at the top row to 3.5 at the bottom.
+        const double low = Chess::rowOf(Chess::Square(at)) - 3.5;
+        const double weight = kind == Chess::Kind::King ? kingWeight : 1;
+        towardsWhite += (Chess::sideOf(piece) == Chess::Side::White ? low : -low) * weight;
+    }
+    return towardsWhite > -1;
+}
+
+BoardReading readBoard(const GrayImage &gray, const QRectF &where)
+{
+    const SquareClassifier &classifier = SquareClassifier::builtIn();
+    const double size = where.width() / Chess::Columns;
+    SeenBoard seen {};
+    std::array<bool, Chess::SquareCount> sure {};
+    for (int at = 0; at < Chess::SquareCount; ++at) {
+        const QRectF square(where.x() + Chess::columnOf(Chess::Square(at)) * size,
+                            where.y() + Chess::rowOf(Chess::Square(at)) * where.height() / 8, size,
+                            where.height() / 8);
+        const SquareScores scores = classifier.classify(squareTile(gray, square));
+        const auto best = std::max_element(scores.cbegin(), scores.cend());
+        seen[at] = pieceOfClass(int(best - scores.cbegin()));
+        sure[at] = *best >= PictureReader::SureScore;
+    }
+    const bool white = whiteAtBottom(seen);
+    BoardReading board;
+    board.where = where;
+    board.entry.orientation = white ? Chess::Side::White : Chess::Side::Black;
+    for (int at = 0; at < Chess::SquareCount; ++at) {
+        // Seen from Black, the picture's top left is h1.
+        const Chess::Square square = white ? Chess::Square(at) : Chess::Square(63 - at);
+        board.entry.position.put(square, seen[at]);
+        if (!sure[at])
+            board.unsure << square;
+    }
+    // As a paste fits a position: White to move, with the castlings its kings and rooks allow.
+    Chess::Fields fields = board.entry.position.fields();
+    fields.castling =
+        Chess::WhiteKingside | Chess::WhiteQueenside | Chess::BlackKingside | Chess::BlackQueenside;
+    board.entry.position.setFields(fields);
+    board.entry.position.fit();
+    std::sort(board.unsure.begin(), board.unsure.end(), [](Chess::Square a, Chess::Square b) {
+        return Chess::squareName(a) < Chess::squareName(b);
+    });
+    return board;
+}
+
+PictureReading readFrom(QImageReader &reader)
+{
+    // Qt 6.4 decodes at most 128 MB, 32 megapixels in colour: a picture of up to 64 is read, and
+    // then scaled down to LargestPicture. A JPEG is decoded at the scale asked for, whatever its
+    // size.
+    if (QImageReader::allocationLimit() < LargestDecoding)
+        QImageReader::setAllocationLimit(LargestDecoding);
+    PictureReading reading;
+    const QSize size = reader.size();
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (size.isValid() && pixels > PictureReader::LargestPicture) {
+        const double scale = std::sqrt(double(PictureReader::LargestPicture) / double(pixels));
+        reader.setScaledSize(
+            QSize(qMax(1, int(size.width() * scale)), qMax(1, int(size.height() * scale))));
+    }
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        // Qt refuses to decode a picture that would take more memory than its limit.
+        reading.problem = reader.error() == QImageReader::InvalidDataError && size.isValid() &&
+                pixels > PictureReader::LargestPicture
+            ? tr("the picture is too large to read")
+            : tr("the picture cannot be read");
+        return reading;
+    }
+    return PictureReader::read(image);
+}
+
+} // namespace
+
+namespace PictureReader {
+
+bool isPictureName(const QString &fileName)
+{
+    static const QStringList suffixes = {QStringLiteral("png"),  QStringLiteral("jpg"),
+                                         QStringLiteral("jpeg"), QStringLiteral("bmp"),
+                                         QStringLiteral("gif"),  QStringLiteral("webp")};
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    return suffixes.contains(suffix) &&
+        QImageReader::supportedImageFormats().contains(
+            (suffix == u"jpg" ? QStringLiteral("jpeg") : suffix).toLatin1());
+}
+
+PictureReading read(const QImage &image)
+{
+    PictureReading reading;
+    if (image.isNull()) {
+        reading.problem = tr("the picture cannot be read");
+        return reading;
+    }
+    const SquareClassifier &classifier = SquareClassifier::builtIn();
+    if (!classifier.isValid()) {
+        reading.problem = classifier.problem();
+        return reading;
+    }
+    QImage picture = image;
+    if (qint64(picture.width()) * picture.height() > LargestPicture)
+        picture = picture.scaled(QSize(8000, 6250), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const GrayImage gray = GrayImage::fromImage(picture);
+    bool empty = false;
+    for (const QRectF &where : findBoards(gray)) {
+        BoardReading board = readBoard(gray, where);
+        if (board.entry.position.isEmpty()) {
+            empty = true;
+            continue;
+        }
+        reading.boards << board;
+    }
+    if (reading.boards.isEmpty())
+        reading.problem = empty ? tr("the chessboard in the picture holds no pieces")
+                                : tr("no chessboard was found in the picture");
+    return reading;
+}
+
+PictureReading readFile(const QString &fileName)
+{
+    QImageReader reader(fileName);
+    return readFrom(reader);
+}
+
+PictureReading readData(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return readFrom(reader);
+}
+
+QString statusOf(const BoardReading &board)
+{
+    if (board.unsure.isEmpty())
+        return tr("Read from the picture");
+    QStringList names;
+    for (const Chess::Square square : board.unsure)
+        names << Chess::squareName(square);
+    const QString last = names.takeLast();
+    const QString squares = names.isEmpty() ? last : tr("%1 and %2").arg(names.join(u", "), last);
+    return tr("Read from the picture; check %1").arg(squares);
+}
+
+} // namespace PictureReader
+
+} // namespace Vision

@@ -1,0 +1,208 @@
+// SPDX-FileCopyrightText: 2027 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Boards read from pictures in the window: a picture pasted, dropped as data or as a file, and
+// opened; text that is a position before the picture it came with; and a picture with no board
+// refused with the board left as it was.
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include "app/diagramexport.h"
+#include "chess/entries.h"
+#include "chess/fen.h"
+#include "testsupport.h"
+
+namespace {
+
+const QString middlegame =
+    QStringLiteral("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1");
+const QString endgame = QStringLiteral("8/5pk1/6p1/8/3P4/5PK1/8/8 w - - 0 1");
+
+// The diagram of a position as the program draws it, in a piece set the classifier was never
+// shown, seen from `bottom`: a picture as another program's board would be.
+QImage pictureOf(const QString &fen, Side bottom = Side::White)
+{
+    MainWindow drawer;
+    DiagramStyle style;
+    style.pieces = *DiagramStyle::pieceSetNamed(QStringLiteral("book"));
+    drawer.setDiagramStyle(style);
+    Diagram diagram = drawer.diagramOf(*Chess::Entries::readText(fen).entry, bottom, false);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!DiagramExport::writePng(diagram, &buffer, 480))
+        qFatal("The diagram cannot be drawn");
+    return QImage::fromData(bytes, "PNG");
+}
+
+QString shownFen(const MainWindow &window)
+{
+    return Chess::Fen::write(MainWindowInspector(window).position());
+}
+
+void dropOnBoard(MainWindow &window, QMimeData *data)
+{
+    QWidget *viewport = window.graphicsView->viewport();
+    const QPoint at = window.graphicsView->mapFromScene(QPointF(200, 200));
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    QVERIFY(drop.isAccepted());
+}
+
+} // namespace
+
+class TestPictures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        w = std::make_unique<MainWindow>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+
+    // A screenshot on the clipboard is pasted as the position it shows, from the side it shows,
+    // and the status bar says it was read.
+    void pasted_data()
+    {
+        QTest::addColumn<QString>("fen");
+        QTest::addColumn<Side>("bottom");
+        QTest::newRow("a middlegame") << middlegame << Side::White;
+        QTest::newRow("an endgame from Black") << endgame << Side::Black;
+    }
+
+    void pasted()
+    {
+        QFETCH(QString, fen);
+        QFETCH(Side, bottom);
+        auto *data = new QMimeData;
+        data->setImageData(pictureOf(fen, bottom));
+        QGuiApplication::clipboard()->setMimeData(data);
+        QTest::keySequence(w.get(), QKeySequence::Paste);
+        QCOMPARE(shownFen(*w), fen);
+        QCOMPARE(MainWindowInspector(*w).bottom(), bottom);
+        QVERIFY2(w->Ui::MainWindow::statusBar->currentMessage().startsWith(
+                     QStringLiteral("Read from the picture")),
+                 qPrintable(w->Ui::MainWindow::statusBar->currentMessage()));
+    }
+
+    // A program that copies an image with text: the text first, when it is a position.
+    void textBeforeItsPicture()
+    {
+        auto *data = new QMimeData;
+        data->setImageData(pictureOf(middlegame));
+        data->setText(endgame);
+        QGuiApplication::clipboard()->setMimeData(data);
+        w->actPastePosition();
+        QCOMPARE(shownFen(*w), endgame);
+
+        // Text that is no position, such as a web page's words for the image: the picture.
+        data = new QMimeData;
+        data->setImageData(pictureOf(middlegame));
+        data->setText(QStringLiteral("Diagram 12: White to play"));
+        QGuiApplication::clipboard()->setMimeData(data);
+        w->actPastePosition();
+        QCOMPARE(shownFen(*w), middlegame);
+    }
+
+    // A picture with no board: the paste's warning, and the board as it was.
+    void noBoardKeepsTheBoard()
+    {
+        QGuiApplication::clipboard()->setText(endgame);
+        w->actPastePosition();
+        QImage blank(640, 480, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        auto *data = new QMimeData;
+        data->setImageData(blank);
+        QGuiApplication::clipboard()->setMimeData(data);
+        BoxSeen box;
+        QCOMPARE(handleModals([&] { w->actPastePosition(); }, {answerBox(&box)}), 1);
+        QCOMPARE(box.title, QStringLiteral("Paste Position"));
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.text,
+                 QStringLiteral("The clipboard holds no chess position in FEN.\n"
+                                "It holds a picture: no chessboard was found in the "
+                                "picture."));
+        QCOMPARE(shownFen(*w), endgame);
+    }
+
+    // Image data from another program, and a picture's file from a file manager.
+    void dropped()
+    {
+        QMimeData image;
+        image.setImageData(pictureOf(middlegame));
+        dropOnBoard(*w, &image);
+        QTRY_COMPARE(shownFen(*w), middlegame);
+
+        QTemporaryDir dir;
+        const QString fileName = dir.filePath(QStringLiteral("endgame.png"));
+        QVERIFY(pictureOf(endgame).save(fileName));
+        QMimeData file;
+        file.setUrls({QUrl::fromLocalFile(fileName)});
+        file.setText(fileName);
+        dropOnBoard(*w, &file);
+        QTRY_COMPARE(shownFen(*w), endgame);
+
+        QImage blank(300, 300, QImage::Format_RGB32);
+        blank.fill(Qt::gray);
+        QMimeData bad;
+        bad.setImageData(blank);
+        BoxSeen box;
+        QCOMPARE(handleModals(
+                     [&] {
+                         dropOnBoard(*w, &bad);
+                         QCoreApplication::processEvents();
+                     },
+                     {answerBox(&box)}),
+                 1);
+        QCOMPARE(box.title, QStringLiteral("Drop"));
+        QCOMPARE(box.text,
+                 QStringLiteral("The dropped picture holds no chess position.\n"
+                                "No chessboard was found in the picture."));
+        QCOMPARE(shownFen(*w), endgame);
+    }
+
+    // Opened as a file is, with its board named by number; one it does not hold is refused.
+    void opened()
+    {
+        QTemporaryDir dir;
+        const QString fileName = dir.filePath(QStringLiteral("diagram.jpg"));
+        QVERIFY(pictureOf(middlegame).save(fileName, "JPEG", 60));
+        QVERIFY(w->openFile(fileName));
+        QCOMPARE(shownFen(*w), middlegame);
+
+        const QString noise = dir.filePath(QStringLiteral("noise.png"));
+        QVERIFY(writeFile(noise, QByteArray(5000, 'x')));
+        BoxSeen box;
+        QCOMPARE(handleModals([&] { QVERIFY(!w->openFile(noise)); }, {answerBox(&box)}), 1);
+        QCOMPARE(box.title, QStringLiteral("Open File"));
+        QCOMPARE(box.text,
+                 QStringLiteral("\"%1\" cannot be shown: the picture cannot be read.")
+                     .arg(QDir::toNativeSeparators(noise)));
+        QCOMPARE(handleModals([&] { QVERIFY(!w->openFile(fileName, 2)); }, {answerBox(&box)}), 1);
+        QCOMPARE(box.text,
+                 QStringLiteral("\"%1\" cannot be shown: the picture holds 1 board; 2 is not one "
+                                "of them.")
+                     .arg(QDir::toNativeSeparators(fileName)));
+        QCOMPARE(shownFen(*w), middlegame);
+    }
+
+private:
+    std::unique_ptr<MainWindow> w;
+};
+
+QTEST_MAIN(TestPictures)
+#include "tst_pictures.moc"

@@ -1,0 +1,482 @@
+// SPDX-FileCopyrightText: 2027 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+#include "chess/fen.h"
+#include "vision/boardfinder.h"
+#include "vision/grayimage.h"
+#include "vision/picturereader.h"
+#include "vision/squareclassifier.h"
+#include "vision/squaretile.h"
+
+namespace {
+
+using Chess::Side;
+
+constexpr const char *Start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
+// From a game: each side's pawns on its own half, the kings castled.
+constexpr const char *Middlegame = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R";
+
+// How a test's board looks: its squares, and a piece set that the classifier was never shown.
+struct Look
+{
+    QColor light = QColor(240, 217, 181);
+    QColor dark = QColor(181, 136, 99);
+    bool hatched = false;
+    QString set = QStringLiteral("book");
+};
+
+QImage pieceImage(const QString &set, Chess::Piece piece, int size)
+{
+    static const char *kinds[] = {"king", "queen", "rook", "knight", "bishop", "pawn"};
+    const QString name = QStringLiteral(":/pieces/%1/%2_%3.svg")
+                             .arg(set,
+                                  Chess::sideOf(piece) == Side::White ? QStringLiteral("white")
+                                                                      : QStringLiteral("black"),
+                                  QString::fromLatin1(kinds[int(Chess::kindOf(piece))]));
+    QSvgRenderer renderer(name);
+    if (!renderer.isValid())
+        qFatal("No piece %s", qPrintable(name));
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(0, 0, size, size));
+    return image;
+}
+
+// A board of `square` pixels a square at `at` on the picture, with the position's pieces seen
+// from `bottom`.
+void drawBoard(QImage &picture, const QPoint &at, int square, const QString &placement,
+               Side bottom = Side::White, const Look &look = {})
+{
+    const Chess::Position position =
+        *Chess::Fen::read(placement + QStringLiteral(" w - - 0 1")).position;
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            const QRect cell(at.x() + column * square, at.y() + row * square, square, square);
+            const bool dark = (row + column) % 2;
+            painter.fillRect(cell, dark && !look.hatched ? look.dark : look.light);
+            if (dark && look.hatched) {
+                // Eight diagonal lines a square, as a book prints its dark squares.
+                painter.save();
+                painter.setClipRect(cell);
+                painter.setPen(QPen(Qt::black, std::max(1.0, square / 40.0)));
+                for (int line = -8; line < 8; ++line) {
+                    const double x = cell.x() + line * square / 8.0;
+                    painter.drawLine(QPointF(x, cell.bottom() + 1),
+                                     QPointF(x + square, cell.top()));
+                }
+                painter.restore();
+            }
+            const Chess::Square seen = bottom == Side::White ? Chess::squareAt(column, row)
+                                                             : Chess::squareAt(7 - column, 7 - row);
+            const Chess::Piece piece = position.at(seen);
+            if (piece != Chess::NoPiece)
+                painter.drawImage(cell.topLeft(), pieceImage(look.set, piece, square));
+        }
+    }
+}
+
+QImage page(int width, int height, QColor colour = Qt::white)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+}
+
+QString placementOf(const Vision::BoardReading &board)
+{
+    return Chess::Fen::write(board.entry.position).section(u' ', 0, 0);
+}
+
+QByteArray pngOf(const QImage &image, const char *format = "PNG", int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, quality);
+    return bytes;
+}
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG that says it is width by height, with almost nothing in it: Qt looks at its size before
+// it would decode it.
+QByteArray pngHeaderOf(quint32 width, quint32 height)
+{
+    const auto chunk = [](const char *type, const QByteArray &data) {
+        QByteArray body = QByteArray(type) + data;
+        QByteArray out;
+        QDataStream stream(&out, QIODevice::WriteOnly);
+        stream << quint32(data.size());
+        out += body;
+        QDataStream crc(&out, QIODevice::Append);
+        crc << crc32(body);
+        return out;
+    };
+    QByteArray header;
+    QDataStream stream(&header, QIODevice::WriteOnly);
+    stream << width << height << quint8(8) << quint8(2) << quint8(0) << quint8(0) << quint8(0);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+        chunk("IDAT", QByteArray::fromHex("789c030000000001")) + chunk("IEND", QByteArray());
+}
+
+} // namespace
+
+class TestVision : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The program's own inference gives the scores that the training gave the same tiles.
+    void inferenceMatchesTraining()
+    {
+        QFile file(QStringLiteral(":/recorded-scores.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const Vision::SquareClassifier &classifier = Vision::SquareClassifier::builtIn();
+        QVERIFY2(classifier.isValid(), qPrintable(classifier.problem()));
+        int checked = 0;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (line.isEmpty() || line.startsWith('#'))
+                continue;
+            const QList<QByteArray> fields = line.split(' ');
+            QCOMPARE(fields.size(), 2 + Vision::SquareClassCount);
+            const QByteArray samples = QByteArray::fromHex(fields.at(1));
+            QCOMPARE(samples.size(), Vision::TileSize * Vision::TileSize);
+            Vision::SquareTile tile;
+            for (int i = 0; i < samples.size(); ++i)
+                tile[i] = float(quint8(samples.at(i))) / 255.0f;
+            Vision::normalizeTile(tile);
+            const Vision::SquareScores scores = classifier.classify(tile);
+            for (int c = 0; c < Vision::SquareClassCount; ++c)
+                QVERIFY2(std::abs(scores[c] - fields.at(2 + c).toFloat()) < 2e-4,
+                         qPrintable(QStringLiteral("%1, class %2: %3 instead of %4")
+                                        .arg(QString::fromLatin1(fields.at(0)))
+                                        .arg(c)
+                                        .arg(scores[c])
+                                        .arg(QString::fromLatin1(fields.at(2 + c)))));
+            ++checked;
+        }
+        QCOMPARE(checked, Vision::SquareClassCount);
+    }
+
+    void damagedModelsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("model");
+        QFile file(QStringLiteral(":/vision/squares.mvsq"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("another file's start") << QByteArray("\x89PNG\r\n\x1a\n", 8) + whole.mid(8);
+        QTest::newRow("cut short") << whole.left(whole.size() - 4);
+        QTest::newRow("bytes after it") << whole + QByteArray(4, '\0');
+        QByteArray huge = whole;
+        huge.replace(12, 12, QByteArray::fromHex("01000000ffffff7fffffff7f"));
+        QTest::newRow("a layer of a vast size") << huge;
+        QByteArray misshapen = whole;
+        misshapen[16] = 2; // the first layer takes two channels, not the tile's one
+        QTest::newRow("layers that do not fit") << misshapen;
+    }
+
+    void damagedModelsAreRefused()
+    {
+        QFETCH(QByteArray, model);
+        const Vision::SquareClassifier classifier(model);
+        QVERIFY(!classifier.isValid());
+        QVERIFY(!classifier.problem().isEmpty());
+        const Vision::SquareScores scores = classifier.classify({});
+        QCOMPARE(scores[0], 1.0f / Vision::SquareClassCount);
+    }
+
+    // Boards of every size wanted, filling the picture or set in a page, plain or hatched, are
+    // found to within a twentieth of a square.
+    void findsBoards_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QTest::addColumn<QRectF>("board");
+        for (const int square : {20, 37, 50, 96, 250}) {
+            QImage alone = page(8 * square, 8 * square);
+            drawBoard(alone, {0, 0}, square, QString::fromLatin1(Middlegame));
+            QTest::addRow("%d pixels, filling the picture", 8 * square)
+                << alone << QRectF(0, 0, 8 * square, 8 * square);
+            QImage inPage = page(8 * square + 333, 8 * square + 171, QColor(236, 236, 236));
+            QPainter(&inPage).fillRect(10, 10, 300, 20, Qt::darkBlue);
+            drawBoard(inPage, {211, 97}, square, QString::fromLatin1(Start));
+            QTest::addRow("%d pixels, in a page", 8 * square)
+                << inPage << QRectF(211, 97, 8 * square, 8 * square);
+        }
+        Look book;
+        book.light = Qt::white;
+        book.hatched = true;
+        for (const int square : {24, 45, 120}) {
+            QImage hatched = page(8 * square + 100, 8 * square + 100);
+            drawBoard(hatched, {50, 50}, square, QString::fromLatin1(Middlegame), Side::White,
+                      book);
+            QTest::addRow("%d pixels, hatched", 8 * square)
+                << hatched << QRectF(50, 50, 8 * square, 8 * square);
+        }
+    }
+
+    void findsBoards()
+    {
+        QFETCH(QImage, picture);
+        QFETCH(QRectF, board);
+        const QList<QRectF> found = Vision::findBoards(Vision::GrayImage::fromImage(picture));
+        QCOMPARE(found.size(), 1);
+        const double slack = board.width() / 8 / 20;
+        QVERIFY2(std::abs(found.first().left() - board.left()) <= slack &&
+                     std::abs(found.first().top() - board.top()) <= slack &&
+                     std::abs(found.first().width() - board.width()) <= slack &&
+                     std::abs(found.first().height() - board.height()) <= slack,
+                 qPrintable(QStringLiteral("found %1, %2, %3 by %4")
+                                .arg(found.first().left())
+                                .arg(found.first().top())
+                                .arg(found.first().width())
+                                .arg(found.first().height())));
+    }
+
+    // A page of six diagrams, two a row, is six boards in reading order.
+    void findsBoardsInReadingOrder()
+    {
+        QImage sheet = page(900, 1300);
+        QList<QPoint> corners;
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 2; ++column)
+                corners << QPoint(60 + column * 430, 50 + row * 420 + column * 7);
+        for (const QPoint &corner : corners)
+            drawBoard(sheet, corner, 42, QString::fromLatin1(Middlegame));
+        const QList<QRectF> found = Vision::findBoards(Vision::GrayImage::fromImage(sheet));
+        QCOMPARE(found.size(), corners.size());
+        for (int i = 0; i < corners.size(); ++i)
+            QVERIFY2((found.at(i).topLeft() - QPointF(corners.at(i))).manhattanLength() < 4,
+                     qPrintable(QStringLiteral("board %1 at %2, %3")
+                                    .arg(i)
+                                    .arg(found.at(i).x())
+                                    .arg(found.at(i).y())));
+    }
+
+    // Squares in rows and columns that are no board of eight by eight.
+    void findsNoBoardInOtherGrids_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QImage tablecloth = page(720, 720);
+        {
+            QPainter painter(&tablecloth);
+            for (int row = 0; row < 12; ++row)
+                for (int column = 0; column < 12; ++column)
+                    if ((row + column) % 2)
+                        painter.fillRect(column * 60, row * 60, 60, 60, QColor(200, 30, 40));
+        }
+        QTest::newRow("a tablecloth of twelve by twelve") << tablecloth;
+        QImage crossword = page(602, 602);
+        {
+            QPainter painter(&crossword);
+            painter.setPen(QPen(Qt::black, 2));
+            for (int i = 0; i <= 15; ++i) {
+                painter.drawLine(1 + i * 40, 1, 1 + i * 40, 601);
+                painter.drawLine(1, 1 + i * 40, 601, 1 + i * 40);
+            }
+            for (int i = 0; i < 40; ++i)
+                painter.fillRect(1 + (i * 7 % 15) * 40, 1 + (i * 11 % 15) * 40, 40, 40, Qt::black);
+        }
+        QTest::newRow("a crossword") << crossword;
+        QImage noise = page(640, 480);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(
+                    x, y, qRgb((x * 7919 + y * 104729) % 256, (x * y) % 256, (x + y * 31) % 256));
+        QTest::newRow("noise") << noise;
+        QTest::newRow("a blank page") << page(800, 600);
+        QTest::newRow("one pixel") << page(1, 1);
+    }
+
+    void findsNoBoardInOtherGrids()
+    {
+        QFETCH(QImage, picture);
+        QVERIFY(Vision::findBoards(Vision::GrayImage::fromImage(picture)).isEmpty());
+    }
+
+    // Positions in sets the classifier was never shown, from either side, and through JPEG.
+    void readsPositions_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("placement");
+        QTest::addColumn<Side>("bottom");
+        Look noto;
+        noto.set = QStringLiteral("noto");
+        noto.light = QColor(222, 227, 230);
+        noto.dark = QColor(140, 162, 173);
+        Look book;
+        book.light = Qt::white;
+        book.hatched = true;
+        const QString start = QString::fromLatin1(Start),
+                      middlegame = QString::fromLatin1(Middlegame);
+        struct Case
+        {
+            const char *name;
+            QString placement;
+            Side bottom;
+            Look look;
+            int square;
+            bool jpeg;
+        };
+        const Case cases[] = {
+            {"book, the start", start, Side::White, Look(), 50, false},
+            {"book, a middlegame from Black", middlegame, Side::Black, Look(), 40, false},
+            {"noto, a middlegame", middlegame, Side::White, noto, 64, false},
+            {"noto from Black, JPEG at 60", middlegame, Side::Black, noto, 48, true},
+            {"hatched, a middlegame", middlegame, Side::White, book, 45, false},
+        };
+        for (const Case &c : cases) {
+            QImage picture = page(8 * c.square + 80, 8 * c.square + 60, QColor(250, 250, 250));
+            drawBoard(picture, {40, 30}, c.square, c.placement, c.bottom, c.look);
+            QTest::newRow(c.name) << (c.jpeg ? pngOf(picture, "JPEG", 60) : pngOf(picture))
+                                  << c.placement << c.bottom;
+        }
+    }
+
+    void readsPositions()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, placement);
+        QFETCH(Side, bottom);
+        const Vision::PictureReading reading = Vision::PictureReader::readData(file);
+        QVERIFY2(reading.problem.isEmpty(), qPrintable(reading.problem));
+        QCOMPARE(reading.boards.size(), 1);
+        const Vision::BoardReading &board = reading.boards.first();
+        QCOMPARE(placementOf(board), placement);
+        QCOMPARE(board.entry.orientation, std::optional<Side>(bottom));
+        // Fitted as a paste fits it: White to move, the castlings the kings and rooks allow.
+        QCOMPARE(board.entry.position.sideToMove(), Side::White);
+        const QString fields = Chess::Fen::write(board.entry.position).section(u' ', 2, 2);
+        QCOMPARE(fields,
+                 placement == QString::fromLatin1(Start) ? QStringLiteral("KQkq")
+                                                         : QStringLiteral("KQ"));
+    }
+
+    // Whatever the picture, a clear answer and no board, in well under a second.
+    void badPictures_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("problem");
+        QByteArray randomBytes(4096, '\0');
+        for (int i = 0; i < randomBytes.size(); ++i)
+            randomBytes[i] = char((i * 2654435761u) >> 13);
+        QTest::newRow("random bytes")
+            << randomBytes << QStringLiteral("the picture cannot be read");
+        QTest::newRow("a PNG's start alone")
+            << pngOf(page(400, 400)).left(60) << QStringLiteral("the picture cannot be read");
+        QTest::newRow("one pixel")
+            << pngOf(page(1, 1)) << QStringLiteral("no chessboard was found in the picture");
+        QTest::newRow("30,000 by 30,000")
+            << pngHeaderOf(30000, 30000) << QStringLiteral("the picture is too large to read");
+        QImage empty = page(400, 400);
+        drawBoard(empty, {0, 0}, 50, QStringLiteral("8/8/8/8/8/8/8/8"));
+        QTest::newRow("a board with no pieces")
+            << pngOf(empty) << QStringLiteral("the chessboard in the picture holds no pieces");
+        QImage clear(400, 400, QImage::Format_ARGB32);
+        clear.fill(Qt::transparent);
+        QTest::newRow("all transparent")
+            << pngOf(clear) << QStringLiteral("no chessboard was found in the picture");
+    }
+
+    void badPictures()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, problem);
+        QElapsedTimer timer;
+        timer.start();
+        const Vision::PictureReading reading = Vision::PictureReader::readData(file);
+        QVERIFY(reading.boards.isEmpty());
+        QCOMPARE(reading.problem, problem);
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    // A transparent PNG's board over white, and an animated GIF at its first frame.
+    void readsTransparentAndAnimatedPictures()
+    {
+        QImage transparent(480, 480, QImage::Format_ARGB32);
+        transparent.fill(Qt::transparent);
+        Look clear;
+        clear.light = QColor(255, 255, 255, 0);
+        clear.dark = QColor(120, 150, 90);
+        drawBoard(transparent, {40, 40}, 50, QString::fromLatin1(Middlegame), Side::White, clear);
+        const Vision::PictureReading reading = Vision::PictureReader::readData(pngOf(transparent));
+        QCOMPARE(reading.boards.size(), 1);
+        QCOMPARE(placementOf(reading.boards.first()), QString::fromLatin1(Middlegame));
+
+        const Vision::PictureReading animated =
+            Vision::PictureReader::readFile(QStringLiteral(":/animated.gif"));
+        QVERIFY2(animated.problem.isEmpty(), qPrintable(animated.problem));
+        QCOMPARE(animated.boards.size(), 1);
+        QCOMPARE(placementOf(animated.boards.first()), QString::fromLatin1(Start));
+    }
+
+    void statusNamesTheSquaresToCheck_data()
+    {
+        QTest::addColumn<QStringList>("squares");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("none") << QStringList() << QStringLiteral("Read from the picture");
+        QTest::newRow("one") << QStringList {QStringLiteral("c4")}
+                             << QStringLiteral("Read from the picture; check c4");
+        QTest::newRow("two") << QStringList {QStringLiteral("c4"), QStringLiteral("f7")}
+                             << QStringLiteral("Read from the picture; check c4 and f7");
+        QTest::newRow("three") << QStringList {QStringLiteral("a1"), QStringLiteral("c4"),
+                                               QStringLiteral("f7")}
+                               << QStringLiteral("Read from the picture; check a1, c4 and f7");
+    }
+
+    void statusNamesTheSquaresToCheck()
+    {
+        QFETCH(QStringList, squares);
+        QFETCH(QString, status);
+        Vision::BoardReading board;
+        for (const QString &name : squares)
+            board.unsure << *Chess::squareNamed(name);
+        QCOMPARE(Vision::PictureReader::statusOf(board), status);
+    }
+
+    void picturesAreKnownByTheirNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("png") << QStringLiteral("board.png") << true;
+        QTest::newRow("JPG") << QStringLiteral("Board.JPG") << true;
+        QTest::newRow("jpeg") << QStringLiteral("scan.jpeg") << true;
+        QTest::newRow("bmp") << QStringLiteral("a.bmp") << true;
+        QTest::newRow("gif") << QStringLiteral("a.gif") << true;
+        QTest::newRow("pgn") << QStringLiteral("games.pgn") << false;
+        QTest::newRow("svg") << QStringLiteral("diagram.svg") << false;
+        QTest::newRow("no suffix") << QStringLiteral("png") << false;
+    }
+
+    void picturesAreKnownByTheirNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, picture);
+        QCOMPARE(Vision::PictureReader::isPictureName(name), picture);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVision)
+#include "tst_vision.moc"

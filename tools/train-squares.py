@@ -1,0 +1,157 @@
+#!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2027 The Morvanta developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""Trains the square classifier on tiles that morvanta-boardgen cut, and writes it as the program
+reads it (src/vision/squareclassifier.h): the model, a few fixed tiles with the scores this
+training gives them, for the program's own inference to be checked against, and each held-out
+set's accuracy.
+
+usage: train-squares.py --out MODEL --record SCORES [--held NAME=TILES ...] TILES...
+
+Debian's python3-torch, on the CPU, two threads, from a fixed seed: the same tiles give the same
+model. The run takes a few minutes on two cores.
+"""
+
+import argparse
+import struct
+import sys
+import time
+
+import numpy as np
+import torch
+from torch import nn
+
+TILE = 32
+CLASSES = 13
+LEAST_SPREAD = 0.05  # LeastTileSpread
+LETTERS = ".kqrnbpKQRNBP"  # EmptyClass, then the chess core's pieces
+MAGIC = b"MVSQ"
+VERSION = 1
+CONVOLUTION, HIDDEN, SCORES = 1, 2, 3
+
+
+def read_tiles(path):
+    """The samples as bytes, and each tile's class."""
+    raw = np.fromfile(path, dtype=np.uint8)
+    record = TILE * TILE + 1
+    raw = raw[: len(raw) // record * record].reshape(-1, record)
+    return raw[:, :-1], raw[:, -1].astype(np.int64)
+
+
+def normalized(samples):
+    """As normalizeTile() does it: each tile's mean 0, its spread 1, or LEAST_SPREAD at least."""
+    values = samples.astype(np.float32) / np.float32(255)
+    mean = values.mean(axis=1, keepdims=True, dtype=np.float64).astype(np.float32)
+    spread = np.sqrt(((values - mean).astype(np.float64) ** 2).mean(axis=1, keepdims=True))
+    spread = np.maximum(np.float32(LEAST_SPREAD), spread.astype(np.float32))
+    return ((values - mean) / spread).reshape(-1, 1, TILE, TILE)
+
+
+def network():
+    return nn.Sequential(
+        nn.Conv2d(1, 12, 3, padding=1), nn.ReLU(), nn.MaxPool2d(2),
+        nn.Conv2d(12, 24, 3, padding=1), nn.ReLU(), nn.MaxPool2d(2),
+        nn.Conv2d(24, 48, 3, padding=1), nn.ReLU(), nn.MaxPool2d(2),
+        nn.Flatten(),
+        nn.Linear(48 * 4 * 4, 96), nn.ReLU(),
+        nn.Linear(96, CLASSES),
+    )
+
+
+def write_model(model, path):
+    layers = [m for m in model if isinstance(m, (nn.Conv2d, nn.Linear))]
+    with open(path, "wb") as out:
+        out.write(MAGIC + struct.pack("<II", VERSION, len(layers)))
+        for index, layer in enumerate(layers):
+            if isinstance(layer, nn.Conv2d):
+                kind, inputs, outputs = CONVOLUTION, layer.in_channels, layer.out_channels
+            else:
+                kind = SCORES if index == len(layers) - 1 else HIDDEN
+                inputs, outputs = layer.in_features, layer.out_features
+            out.write(struct.pack("<III", kind, inputs, outputs))
+            out.write(layer.weight.detach().numpy().astype("<f4").tobytes())
+            out.write(layer.bias.detach().numpy().astype("<f4").tobytes())
+
+
+def accuracy(model, samples, classes):
+    model.eval()
+    with torch.no_grad():
+        correct = 0
+        for start in range(0, len(samples), 4096):
+            x = torch.from_numpy(normalized(samples[start : start + 4096]))
+            correct += (model(x).argmax(1).numpy() == classes[start : start + 4096]).sum()
+    return correct / max(1, len(samples))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("tiles", nargs="+")
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--record", required=True)
+    parser.add_argument("--held", action="append", default=[])
+    parser.add_argument("--seed", type=int, default=20270103)
+    parser.add_argument("--epochs", type=int, default=12)
+    parser.add_argument("--threads", type=int, default=2)
+    arguments = parser.parse_args()
+
+    started = time.time()
+    torch.manual_seed(arguments.seed)
+    torch.set_num_threads(arguments.threads)
+    rng = np.random.default_rng(arguments.seed)
+    parts = [read_tiles(path) for path in arguments.tiles]
+    samples = np.concatenate([p[0] for p in parts])
+    classes = np.concatenate([p[1] for p in parts])
+    print(f"{len(samples)} tiles; per class {np.bincount(classes, minlength=CLASSES).tolist()}")
+
+    model = network()
+    optimiser = torch.optim.Adam(model.parameters(), lr=2e-3)
+    schedule = torch.optim.lr_scheduler.OneCycleLR(
+        optimiser, max_lr=3e-3, total_steps=arguments.epochs * ((len(samples) + 255) // 256))
+    loss_of = nn.CrossEntropyLoss()
+    for epoch in range(arguments.epochs):
+        model.train()
+        order = rng.permutation(len(samples))
+        total = 0.0
+        for start in range(0, len(order), 256):
+            batch = order[start : start + 256]
+            x = torch.from_numpy(normalized(samples[batch]))
+            # A knight facing the other way is still a knight.
+            flip = torch.from_numpy(rng.random(len(batch)) < 0.5)
+            x[flip] = x[flip].flip(3)
+            y = torch.from_numpy(classes[batch])
+            optimiser.zero_grad()
+            loss = loss_of(model(x), y)
+            loss.backward()
+            optimiser.step()
+            schedule.step()
+            total += loss.item() * len(batch)
+        print(f"epoch {epoch + 1}: loss {total / len(samples):.4f}, {time.time() - started:.0f} s",
+              flush=True)
+
+    write_model(model, arguments.out)
+    model.eval()
+    # One tile of each class, the first of its class, with the scores this model gives it.
+    with open(arguments.record, "w", encoding="utf-8") as out:
+        out.write("# SPDX-FileCopyrightText: 2027 The Morvanta developers\n#\n"
+                  "# SPDX-License-Identifier: GPL-3.0-or-later\n#\n"
+                  "# Tiles and the scores that tools/train-squares.py gave them: a line each, its\n"
+                  "# class, its 1024 samples in hexadecimal, then the 13 scores.\n")
+        for c in range(CLASSES):
+            index = int(np.flatnonzero(classes == c)[0])
+            with torch.no_grad():
+                scores = torch.softmax(model(torch.from_numpy(normalized(samples[index : index + 1]))), 1)[0]
+            out.write(f"{LETTERS[c]} {samples[index].tobytes().hex()} "
+                      + " ".join(f"{s:.6f}" for s in scores.tolist()) + "\n")
+    print(f"training: {accuracy(model, samples, classes):.4%} of tiles")
+    for held in arguments.held:
+        name, path = held.split("=", 1)
+        s, c = read_tiles(path)
+        print(f"held out {name}: {accuracy(model, s, c):.4%} of {len(s)} tiles")
+    print(f"took {time.time() - started:.0f} s")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
