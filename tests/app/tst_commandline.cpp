@@ -174,6 +174,7 @@ private slots:
     void worksheetGrowsLittle();
     void gameCutShort();
     void entriesOfAFile();
+    void boardsOfAPicture();
     void errorsWriteNothing_data();
     void errorsWriteNothing();
     void help();
@@ -731,6 +732,61 @@ void TestCommandLine::entriesOfAFile()
              0);
     QCOMPARE(read("three.pdf").count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)"))),
              3);
+}
+
+// A picture that the program drew from Black's side, in its book set, read back: its position
+// and its side, to FEN and to PGN; and what it cannot give, refused with nothing written.
+void TestCommandLine::boardsOfAPicture()
+{
+    QTemporaryDir dir;
+    const QString fen =
+        QStringLiteral("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1");
+    QCOMPARE(
+        runProgram({QStringLiteral("--export"), QStringLiteral("drawn.png"),
+                    QStringLiteral("--flip"), QStringLiteral("--pieces"), QStringLiteral("book"),
+                    QStringLiteral("--width"), QStringLiteral("400"), fen},
+                   dir.path())
+            .status,
+        0);
+    const Result read = runProgram(
+        {QStringLiteral("--export"), QStringLiteral("-"), QStringLiteral("drawn.png")}, dir.path());
+    QCOMPARE(read.status, 0);
+    QCOMPARE(read.output.trimmed(), fen);
+    QCOMPARE(runProgram({QStringLiteral("--export"), QStringLiteral("read.pgn"),
+                         QStringLiteral("drawn.png")},
+                        dir.path())
+                 .status,
+             0);
+    QFile pgn(dir.filePath(QStringLiteral("read.pgn")));
+    QVERIFY(pgn.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(pgn.readAll());
+    QVERIFY2(text.contains(QStringLiteral("[FEN \"%1\"]").arg(fen)) &&
+                 text.contains(QStringLiteral("[Orientation \"black\"]")),
+             qPrintable(text));
+
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("noise.png")), QByteArray(3000, '#')));
+    QImage blank(500, 300, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QVERIFY(blank.save(dir.filePath(QStringLiteral("blank.png"))));
+    const struct
+    {
+        QStringList arguments;
+        QString error;
+    } refused[] = {
+        {{QStringLiteral("--game"), QStringLiteral("2"), QStringLiteral("drawn.png")},
+         QStringLiteral("drawn.png: the picture holds 1 board; 2 is not one of them.")},
+        {{QStringLiteral("noise.png")}, QStringLiteral("noise.png: the picture cannot be read.")},
+        {{QStringLiteral("blank.png")},
+         QStringLiteral("blank.png: no chessboard was found in the picture.")},
+    };
+    for (const auto &c : refused) {
+        const Result result = runProgram(
+            QStringList {QStringLiteral("--export"), QStringLiteral("out.svg")} + c.arguments,
+            dir.path());
+        QCOMPARE(result.status, 1);
+        QVERIFY2(result.errors.contains(c.error), qPrintable(result.errors));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.svg"))));
+    }
 }
 
 void TestCommandLine::errorsWriteNothing_data()
