@@ -11,6 +11,7 @@
 //
 //     morvanta-picturebench DIR...
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -103,6 +104,51 @@ QImage screenshotWith(const QImage &board, QSize size)
     return screen;
 }
 
+// The slowest of the bad inputs' readings, in milliseconds of CPU: random bytes, a picture of one
+// pixel, one that says it is 30,000 by 30,000, a tablecloth of twelve by twelve squares, and an
+// empty board.
+double slowestBadInput()
+{
+    QList<QByteArray> inputs;
+    QByteArray random(1 << 20, '\0');
+    for (char &byte : random)
+        byte = char(QRandomGenerator::global()->generate());
+    inputs << random;
+    const auto png = [](const QImage &image) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    pixel.fill(Qt::white);
+    inputs << png(pixel);
+    QByteArray huge = png(pixel);
+    // The header's width and height, and no more: the reader must refuse it from its size.
+    huge.replace(16, 8, QByteArray::fromHex("0000753000007530"));
+    inputs << huge;
+    QImage cloth(1200, 1200, QImage::Format_RGB32);
+    QImage empty(800, 800, QImage::Format_RGB32);
+    for (int y = 0; y < 1200; ++y)
+        for (int x = 0; x < 1200; ++x) {
+            cloth.setPixel(x, y, (x / 100 + y / 100) % 2 ? qRgb(200, 30, 40) : qRgb(250, 250, 250));
+            if (x < 800 && y < 800)
+                empty.setPixel(x, y,
+                               (x / 100 + y / 100) % 2 ? qRgb(120, 150, 90) : qRgb(235, 235, 210));
+        }
+    inputs << png(cloth) << png(empty);
+    double slowest = 0;
+    for (const QByteArray &input : inputs) {
+        const std::clock_t start = std::clock();
+        const Vision::PictureReading reading = Vision::PictureReader::readData(input);
+        slowest = std::max(slowest, 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC);
+        if (!reading.boards.isEmpty())
+            qFatal("A bad input was read as a board");
+    }
+    return slowest;
+}
+
 QImage noise(int megapixels)
 {
     QImage picture(1000, 1000 * megapixels, QImage::Format_RGB32);
@@ -140,6 +186,7 @@ int main(int argc, char *argv[])
     for (const int megapixels : {1, 4, 16})
         perMegapixel.append(readingMs(noise(megapixels), 3) / megapixels);
     times.insert(QStringLiteral("msPerMegapixel"), perMegapixel);
+    times.insert(QStringLiteral("slowestBadInput"), slowestBadInput());
     QTextStream(stdout) << QJsonDocument(QJsonObject {{QStringLiteral("styles"), styles},
                                                       {QStringLiteral("times"), times}})
                                .toJson(QJsonDocument::Compact)

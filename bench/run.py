@@ -401,6 +401,9 @@ def picture_rows(figures):
                  f"<= 50 ms: {met(times['board400'] <= 50)}"))
     rows.append(("the screenshot's reading: memory above --export of a FEN", f"{times['memory']:.0f} MB",
                  f"<= 100 MB: {met(times['memory'] <= 100)}"))
+    rows.append(("the slowest bad input read (random bytes, 1 x 1, 30,000 x 30,000, a tablecloth, an "
+                 "empty board), CPU", f"{times['slowestBadInput']:.0f} ms",
+                 f"<= 1000 ms: {met(times['slowestBadInput'] <= 1000)}"))
     per = times["msPerMegapixel"]
     rows.append(("pictures of 1, 4 and 16 megapixels read, CPU per megapixel",
                  ", ".join(f"{v:.1f}" for v in per) + " ms", ""))

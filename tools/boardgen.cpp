@@ -54,6 +54,8 @@ using Chess::Piece;
 
 constexpr std::array<const char *, Chess::KindCount> KindNames = {"king",   "queen",  "rook",
                                                                   "knight", "bishop", "pawn"};
+// How much darker, in grey levels, a board's dark squares are than its light ones, at least.
+constexpr int LeastContrast = 30;
 // Of the empty squares, the share that becomes tiles: there are far more of them than of any
 // piece.
 constexpr double EmptyTileShare = 0.3;
@@ -238,8 +240,13 @@ public:
         const int hue = between(0, 359);
         const int lightValue = between(170, 255);
         look.light = QColor::fromHsv(hue, between(0, 90), lightValue);
-        const int darkHue = chance(0.7) ? hue : between(0, 359);
-        look.dark = QColor::fromHsv(darkHue, between(0, 200), between(70, lightValue - 40));
+        // A board's dark squares are darker to the eye, not only of another hue.
+        for (int tries = 0; tries < 20; ++tries) {
+            const int darkHue = chance(0.7) ? hue : between(0, 359);
+            look.dark = QColor::fromHsv(darkHue, between(0, 200), between(70, lightValue - 40));
+            if (qGray(look.light.rgb()) - qGray(look.dark.rgb()) >= LeastContrast)
+                break;
+        }
         const double pick = random.generateDouble();
         look.texture = pick < 0.6 ? Look::Texture::Plain
             : pick < 0.8          ? Look::Texture::Grain
@@ -250,8 +257,9 @@ public:
         if (look.texture == Look::Texture::Hatched) {
             look.light = QColor::fromHsv(0, 0, between(235, 255));
             look.dark = QColor::fromHsv(0, 0, between(0, 90));
-            look.hatchLines = between(5, 12);
-            look.hatchWidth = uniform(0.8, 2.5);
+            // As books print them: six to twelve lines a square.
+            look.hatchLines = between(6, 12);
+            look.hatchWidth = uniform(0.8, 2.0);
             look.hatchRising = chance(0.7);
         }
         look.insideCoordinates = chance(0.25);

@@ -93,7 +93,7 @@ def main():
     parser.add_argument("--record", required=True)
     parser.add_argument("--held", action="append", default=[])
     parser.add_argument("--seed", type=int, default=20270103)
-    parser.add_argument("--epochs", type=int, default=12)
+    parser.add_argument("--epochs", type=int, default=16)
     parser.add_argument("--threads", type=int, default=2)
     arguments = parser.parse_args()
 

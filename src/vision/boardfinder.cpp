@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Vision {
@@ -29,6 +32,9 @@ constexpr int LongestBreak = 3;
 constexpr int LeastInnerLines = 5;
 // How far a board may be from square, as a share of its size.
 constexpr double SquareSlack = 0.07;
+// The most lines of one extent that a group of boards' edges may have: a page of boards in a
+// row has some tens.
+constexpr std::size_t MostLines = 80;
 // How much lighter one colour of square must be than the other, in grey levels.
 constexpr int LeastSquareContrast = 8;
 // The most pixels a level of the pyramid is searched at: a larger picture's small boards are
@@ -42,15 +48,6 @@ struct Run
     int at;
     int start;
     int end;
-};
-
-// Edges of one extent, and the lines they make: a run of neighbouring columns is one line.
-struct Group
-{
-    int start;
-    int end;
-    std::vector<double> lines;
-    std::vector<int> ats;
 };
 
 struct Candidate
@@ -141,101 +138,165 @@ std::vector<Run> uprightRuns(const GrayImage &image, const SquareSizes &sizes)
     return runs;
 }
 
-std::vector<Group> grouped(std::vector<Run> runs)
+// The comb that a group's lines fit: lines `square` apart from `offset`, as the lines between
+// files (or ranks) are, whose square is an eighth of the group's own extent, the board's other
+// side. Each line of the comb the group has is named by its step from the offset.
+struct Comb
 {
-    std::sort(runs.begin(), runs.end(),
-              [](const Run &a, const Run &b) { return a.start < b.start; });
+    double offset = 0;
+    double square = 0;
+    std::vector<int> steps;
+};
+
+Comb combOf(const std::vector<double> &lines, double extent)
+{
+    // Every two lines that could be whole squares apart propose a square and an offset; the one
+    // that the most lines fit wins.
+    const double guess = extent / 8;
+    Comb best;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (std::size_t j = i + 1; j < lines.size(); ++j) {
+            const double apart = lines[j] - lines[i];
+            const double squares = std::round(apart / guess);
+            if (squares < 1 || squares > 8)
+                continue;
+            const double square = apart / squares;
+            if (std::abs(square - guess) > SquareSlack * guess)
+                continue;
+            const double slack = std::max(1.0, 0.12 * square);
+            std::vector<int> steps;
+            for (const double line : lines) {
+                const double step = (line - lines[i]) / square;
+                if (std::abs(step - std::round(step)) * square <= slack &&
+                    (steps.empty() || steps.back() != int(std::round(step))))
+                    steps.push_back(int(std::round(step)));
+            }
+            if (steps.size() > best.steps.size())
+                best = {lines[i], square, std::move(steps)};
+        }
+    }
+    if (int(best.steps.size()) < LeastInnerLines)
+        return {};
+    // The lines of the comb, fitted by least squares: line k at offset + k * square.
+    double n = 0, sk = 0, sl = 0, skk = 0, skl = 0;
+    const double slack = std::max(1.0, 0.12 * best.square);
+    for (const double line : lines) {
+        const double step = std::round((line - best.offset) / best.square);
+        if (std::abs(line - best.offset - step * best.square) > slack)
+            continue;
+        n += 1;
+        sk += step;
+        sl += line;
+        skk += step * step;
+        skl += step * line;
+    }
+    const double square = (n * skl - sk * sl) / (n * skk - sk * sk);
+    if (n >= 2 && std::isfinite(square) && square > 0) {
+        best.square = square;
+        best.offset = (sl - square * sk) / n;
+    }
+    return best;
+}
+
+// Edges of one extent, and the lines they make: a run of neighbouring columns is one line.
+struct Group
+{
+    int start;
+    int end;
+    std::vector<int> ats; // the columns (or rows) of its runs
+    Comb comb;
+};
+
+std::vector<Group> grouped(const std::vector<Run> &runs)
+{
+    // Runs of about the same start and end are one group. Groups are found by their start and
+    // end in buckets, so that a picture full of edges costs in proportion to its runs.
+    constexpr int bucket = 4;
     std::vector<Group> groups;
+    std::unordered_map<qint64, std::vector<int>> buckets;
+    const auto key = [](int start, int end) { return (qint64(start) << 32) | quint32(end); };
     for (const Run &run : runs) {
         const int slack = 3 + (run.end - run.start) / 50;
-        Group *home = nullptr;
-        for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
-            if (run.start - g->start > slack)
-                break;
-            if (std::abs(run.end - g->end) <= slack) {
-                home = &*g;
-                break;
+        int home = -1;
+        const int reach = slack / bucket + 1;
+        for (int s = run.start / bucket - reach; home < 0 && s <= run.start / bucket + reach; ++s) {
+            for (int e = run.end / bucket - reach; home < 0 && e <= run.end / bucket + reach; ++e) {
+                const auto found = buckets.find(key(s, e));
+                if (found == buckets.end())
+                    continue;
+                for (const int g : found->second) {
+                    if (std::abs(run.start - groups[g].start) <= slack &&
+                        std::abs(run.end - groups[g].end) <= slack) {
+                        home = g;
+                        break;
+                    }
+                }
             }
         }
-        if (!home) {
+        if (home < 0) {
+            home = int(groups.size());
             groups.push_back({run.start, run.end, {}, {}});
-            home = &groups.back();
+            buckets[key(run.start / bucket, run.end / bucket)].push_back(home);
         }
-        home->ats.push_back(run.at);
+        groups[home].ats.push_back(run.at);
     }
-    // Neighbouring columns of one group are one line, at their middle.
+    std::vector<Group> kept;
     for (Group &group : groups) {
+        // Neighbouring columns of one group are one line, at their middle.
         std::sort(group.ats.begin(), group.ats.end());
+        std::vector<double> lines;
         std::size_t first = 0;
         for (std::size_t i = 1; i <= group.ats.size(); ++i) {
             if (i == group.ats.size() || group.ats[i] - group.ats[i - 1] > 1) {
                 // The change across pixel x is of the line between it and the next, at x + 0.5.
-                group.lines.push_back((group.ats[first] + group.ats[i - 1]) / 2.0 + 0.5);
+                lines.push_back((group.ats[first] + group.ats[i - 1]) / 2.0 + 0.5);
                 first = i;
             }
         }
+        // Boards side by side (or one above the other) share their extent: the comb that most
+        // of the lines fit is one board's (or of boards in step), and the lines it leaves may
+        // make another's.
+        if (lines.size() > MostLines)
+            continue;
+        const double extent = group.end - group.start;
+        while (int(lines.size()) >= LeastInnerLines) {
+            Comb comb = combOf(lines, extent);
+            if (comb.steps.empty())
+                break;
+            const double slack = std::max(1.0, 0.12 * comb.square);
+            std::vector<double> rest;
+            for (const double line : lines) {
+                const double step = (line - comb.offset) / comb.square;
+                if (std::abs(step - std::round(step)) * comb.square > slack)
+                    rest.push_back(line);
+            }
+            kept.push_back({group.start, group.end, {}, std::move(comb)});
+            if (rest.size() == lines.size())
+                break;
+            lines.swap(rest);
+        }
     }
-    groups.erase(
-        std::remove_if(groups.begin(), groups.end(),
-                       [](const Group &g) { return int(g.lines.size()) < LeastInnerLines; }),
-        groups.end());
-    return groups;
+    return kept;
 }
 
-// Where the group's lines say a board's squares are along their axis, near the extent that
-// its other edges give: the first of nine lines eight squares apart and the size of the eight,
-// and how many of the seven inner lines the group has.
-struct Fit
+// Where the comb's lines put a board whose other edges span from `start`, `length` long: its
+// first line and the number of its seven inner lines that the comb has; none when the comb
+// does not fit it.
+std::optional<std::pair<double, int>> placed(const Comb &comb, double start, double length)
 {
-    double from = 0;
-    double size = 0;
-    int found = 0;
-};
-
-Fit fitLines(const Group &group, double start, double length)
-{
-    Fit best;
-    const double guess = length / 8;
-    for (double square = guess * 0.9; square <= guess * 1.1; square += 0.05) {
-        const double slack = std::max(1.0, 0.12 * square);
-        for (const double anchor : group.lines) {
-            // The nine lines through this one, the first of them nearest the extent's start.
-            const double from = anchor - std::round((anchor - start) / square) * square;
-            if (std::abs(from - start) > 0.6 * square)
-                continue;
-            int found = 0;
-            for (int k = 1; k < 8; ++k) {
-                const double wanted = from + k * square;
-                found += std::any_of(group.lines.cbegin(), group.lines.cend(),
-                                     [&](double line) { return std::abs(line - wanted) <= slack; });
-            }
-            if (found > best.found)
-                best = {from, 8 * square, found};
-        }
-    }
-    if (best.found < LeastInnerLines)
-        return best;
-    // The lines found, fitted by least squares: line k at from + k * size / 8.
-    const double square = best.size / 8;
-    const double slack = std::max(1.0, 0.12 * square);
-    double n = 0, sk = 0, sl = 0, skk = 0, skl = 0;
-    for (int k = 1; k < 8; ++k) {
-        const double wanted = best.from + k * square;
-        for (const double line : group.lines) {
-            if (std::abs(line - wanted) <= slack) {
-                n += 1;
-                sk += k;
-                sl += line;
-                skk += double(k) * k;
-                skl += k * line;
-                break;
-            }
-        }
-    }
-    const double step = (n * skl - sk * sl) / (n * skk - sk * sk);
-    best.from = (sl - step * sk) / n;
-    best.size = 8 * step;
-    return best;
+    if (std::abs(comb.square * 8 - length) > SquareSlack * length + 2)
+        return std::nullopt;
+    const double phase = std::round((start - comb.offset) / comb.square);
+    const double from = comb.offset + phase * comb.square;
+    if (std::abs(from - start) > 0.6 * comb.square)
+        return std::nullopt;
+    const int first = int(phase);
+    const int inner = int(std::count_if(comb.steps.cbegin(), comb.steps.cend(), [first](int step) {
+        return step > first && step < first + 8;
+    }));
+    if (inner < LeastInnerLines)
+        return std::nullopt;
+    return std::make_pair(from, inner);
 }
 
 // Whether the squares of one colour are lighter than those of the other, as a board's are.
@@ -275,15 +336,15 @@ std::vector<Candidate> boardsOfLevel(const GrayImage &level, const SquareSizes &
             const double width = across.end - across.start;
             if (std::abs(width - height) > SquareSlack * std::max(width, height) + 2)
                 continue;
-            const Fit columns = fitLines(upright, across.start, width);
-            const Fit rows = fitLines(across, upright.start, height);
-            if (columns.found < LeastInnerLines || rows.found < LeastInnerLines ||
-                std::abs(columns.size - rows.size) > SquareSlack * columns.size + 2)
+            const auto columns = placed(upright.comb, across.start, width);
+            const auto rows = placed(across.comb, upright.start, height);
+            if (!columns || !rows)
                 continue;
-            const QRectF rect(columns.from, rows.from, columns.size, rows.size);
+            const QRectF rect(columns->first, rows->first, 8 * upright.comb.square,
+                              8 * across.comb.square);
             if (!squaresAlternate(smooth, rect))
                 continue;
-            found.push_back({rect, columns.found + rows.found});
+            found.push_back({rect, columns->second + rows->second});
         }
     }
     return found;

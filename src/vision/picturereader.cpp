@@ -24,6 +24,9 @@ namespace {
 
 using Chess::Piece;
 
+// The least chance of a king that makes a square the side's king, when the classifier read
+// the side's king nowhere, or in more than one place.
+constexpr float LeastKingScore = 0.01f;
 // The most memory a picture's decoding may take, in megabytes.
 constexpr int LargestDecoding = 256;
 
@@ -53,21 +56,92 @@ bool whiteAtBottom(const SeenBoard &seen)
     return towardsWhite > -1;
 }
 
+// The class of the best score but those `excluded` refuses.
+template<typename Excluded> int bestClass(const SquareScores &scores, Excluded excluded)
+{
+    int best = -1;
+    for (int c = 0; c < SquareClassCount; ++c)
+        if (!excluded(c) && (best < 0 || scores[c] > scores[best]))
+            best = c;
+    return best;
+}
+
+// What the rules of a diagram allow of a reading: no pawn on the first or last rank, whichever
+// side is at the bottom, and a king of each side, on the square likeliest to hold it. A square
+// the rules change is one to check.
+void keepToTheRules(const std::array<SquareScores, Chess::SquareCount> &scores, SeenBoard &seen,
+                    std::array<bool, Chess::SquareCount> &sure)
+{
+    const auto isPawn = [](int c) {
+        return c != EmptyClass && Chess::kindOf(pieceOfClass(c)) == Chess::Kind::Pawn;
+    };
+    for (int at = 0; at < Chess::SquareCount; ++at) {
+        const int row = Chess::rowOf(Chess::Square(at));
+        if ((row == 0 || row == Chess::Rows - 1) && seen[at] != Chess::NoPiece &&
+            Chess::kindOf(seen[at]) == Chess::Kind::Pawn) {
+            seen[at] = pieceOfClass(bestClass(scores[at], isPawn));
+            sure[at] = false;
+        }
+    }
+    for (const Chess::Side side : {Chess::Side::White, Chess::Side::Black}) {
+        const int king = classOf(Chess::pieceOf(side, Chess::Kind::King));
+        int likeliest = 0;
+        for (int at = 1; at < Chess::SquareCount; ++at)
+            if (scores[at][king] > scores[likeliest][king])
+                likeliest = at;
+        // A board with no piece that looks anything like a king keeps none: a study of pawns.
+        if (scores[likeliest][king] < LeastKingScore)
+            continue;
+        for (int at = 0; at < Chess::SquareCount; ++at) {
+            const bool kingHere = seen[at] == pieceOfClass(king);
+            if (at == likeliest && !kingHere) {
+                seen[at] = pieceOfClass(king);
+                sure[at] = false;
+            } else if (at != likeliest && kingHere) {
+                seen[at] = pieceOfClass(bestClass(scores[at], [&](int c) {
+                    return c == king ||
+                        (isPawn(c) &&
+                         (Chess::rowOf(Chess::Square(at)) == 0 ||
+                          Chess::rowOf(Chess::Square(at)) == 7));
+                }));
+                sure[at] = false;
+            }
+        }
+    }
+}
+
+// A tile as a mirror shows it: the classifier was trained on both, and a square read both ways
+// is read more surely than one way.
+SquareTile mirrored(const SquareTile &tile)
+{
+    SquareTile mirror;
+    for (int y = 0; y < TileSize; ++y)
+        for (int x = 0; x < TileSize; ++x)
+            mirror[y * TileSize + x] = tile[y * TileSize + TileSize - 1 - x];
+    return mirror;
+}
+
 BoardReading readBoard(const GrayImage &gray, const QRectF &where)
 {
     const SquareClassifier &classifier = SquareClassifier::builtIn();
     const double size = where.width() / Chess::Columns;
+    std::array<SquareScores, Chess::SquareCount> scores;
     SeenBoard seen {};
     std::array<bool, Chess::SquareCount> sure {};
     for (int at = 0; at < Chess::SquareCount; ++at) {
         const QRectF square(where.x() + Chess::columnOf(Chess::Square(at)) * size,
                             where.y() + Chess::rowOf(Chess::Square(at)) * where.height() / 8, size,
                             where.height() / 8);
-        const SquareScores scores = classifier.classify(squareTile(gray, square));
-        const auto best = std::max_element(scores.cbegin(), scores.cend());
-        seen[at] = pieceOfClass(int(best - scores.cbegin()));
+        const SquareTile tile = squareTile(gray, square);
+        const SquareScores straight = classifier.classify(tile);
+        const SquareScores mirror = classifier.classify(mirrored(tile));
+        for (int c = 0; c < SquareClassCount; ++c)
+            scores[at][c] = (straight[c] + mirror[c]) / 2;
+        const auto best = std::max_element(scores[at].cbegin(), scores[at].cend());
+        seen[at] = pieceOfClass(int(best - scores[at].cbegin()));
         sure[at] = *best >= PictureReader::SureScore;
     }
+    keepToTheRules(scores, seen, sure);
     const bool white = whiteAtBottom(seen);
     BoardReading board;
     board.where = where;

@@ -374,7 +374,7 @@ private slots:
                                                          : QStringLiteral("KQ"));
     }
 
-    // Whatever the picture, a clear answer and no board, in well under a second.
+    // Whatever the picture, a clear answer and no board. (make bench times them.)
     void badPictures_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -404,12 +404,9 @@ private slots:
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, problem);
-        QElapsedTimer timer;
-        timer.start();
         const Vision::PictureReading reading = Vision::PictureReader::readData(file);
         QVERIFY(reading.boards.isEmpty());
         QCOMPARE(reading.problem, problem);
-        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     }
 
     // A transparent PNG's board over white, and an animated GIF at its first frame.
