@@ -213,8 +213,10 @@ std::vector<Group> grouped(const std::vector<Run> &runs)
     // end in buckets, so that a picture full of edges costs in proportion to its runs.
     constexpr int bucket = 4;
     std::vector<Group> groups;
-    std::unordered_map<qint64, std::vector<int>> buckets;
-    const auto key = [](int start, int end) { return (qint64(start) << 32) | quint32(end); };
+    std::unordered_map<quint64, std::vector<int>> buckets;
+    const auto key = [](int start, int end) {
+        return (quint64(quint32(start)) << 32) | quint32(end);
+    };
     for (const Run &run : runs) {
         const int slack = 3 + (run.end - run.start) / 50;
         int home = -1;
@@ -299,27 +301,48 @@ std::optional<std::pair<double, int>> placed(const Comb &comb, double start, dou
     return std::make_pair(from, inner);
 }
 
-// Whether the squares of one colour are lighter than those of the other, as a board's are.
+// The mean grey of a patch of the picture, or -1 for one outside it.
+int patchMean(const GrayImage &image, double x, double y, int size)
+{
+    const int left = int(x), top = int(y);
+    if (left < 0 || top < 0 || left + size > image.width() || top + size > image.height())
+        return -1;
+    int total = 0;
+    for (int yy = top; yy < top + size; ++yy)
+        for (int xx = left; xx < left + size; ++xx)
+            total += image.at(xx, yy);
+    return total / (size * size);
+}
+
+// Whether every two neighbouring squares differ, as a board's light and dark squares do: near
+// the corner of each, where pieces seldom reach, one is lighter than the other. The squares of a
+// crossword or of a table, which are alike with lines between them, do not.
 bool squaresAlternate(const GrayImage &image, const QRectF &rect)
 {
-    std::vector<int> means[2];
     const double square = rect.width() / 8;
+    const int patch = std::max(1, int(square * 0.12));
+    const auto corner = [&](int column, int row) {
+        return patchMean(image, rect.x() + (column + 0.12) * square,
+                         rect.y() + (row + 0.12) * square, patch);
+    };
+    std::vector<int> steps;
     for (int row = 0; row < 8; ++row) {
         for (int column = 0; column < 8; ++column) {
-            // A small patch in a corner of the square, where pieces seldom reach.
-            const int x = int(rect.x() + (column + 0.15) * square);
-            const int y = int(rect.y() + (row + 0.15) * square);
-            const int patch = std::max(1, int(square * 0.1));
-            int total = 0, count = 0;
-            for (int yy = y; yy < y + patch && yy < image.height(); ++yy)
-                for (int xx = x; xx < x + patch && xx < image.width(); ++xx, ++count)
-                    total += image.at(xx, yy);
-            means[(row + column) % 2].push_back(count ? total / count : 0);
+            const int here = corner(column, row);
+            for (const auto &[right, down] : {std::pair(1, 0), std::pair(0, 1)}) {
+                if (column + right > 7 || row + down > 7)
+                    continue;
+                const int there = corner(column + right, row + down);
+                if (here >= 0 && there >= 0)
+                    steps.push_back(std::abs(here - there));
+            }
         }
     }
-    for (auto &m : means)
-        std::nth_element(m.begin(), m.begin() + 16, m.end());
-    return std::abs(means[0][16] - means[1][16]) >= LeastSquareContrast;
+    // Most of the 112 pairs, the rest being pieces, marks and the picture's edge.
+    if (steps.size() < 56)
+        return false;
+    std::nth_element(steps.begin(), steps.begin() + steps.size() / 3, steps.end());
+    return steps[steps.size() / 3] >= LeastSquareContrast;
 }
 
 // The boards of one level of the pyramid, or of a part of it, in its pixels.

@@ -252,7 +252,8 @@ void TestClipboard::badPasteChangesNothing_data()
 
     enum { Text, Image, Nothing, Html };
     QTest::newRow("empty clipboard") << int(Nothing) << QString() << "It holds no text.";
-    QTest::newRow("a picture only") << int(Image) << QString() << "It holds a picture.";
+    QTest::newRow("a picture only")
+        << int(Image) << QString() << "It holds a picture: no chessboard was found in the picture.";
     QTest::newRow("white space") << int(Text) << "  \n\t"
                                  << "It holds only white space.";
     QTest::newRow("seven ranks") << int(Text) << "8/8/8/8/8/8/8 w - - 0 1"

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -422,6 +423,8 @@ private slots:
         QCOMPARE(reading.boards.size(), 1);
         QCOMPARE(placementOf(reading.boards.first()), QString::fromLatin1(Middlegame));
 
+        if (!QImageReader::supportedImageFormats().contains("gif"))
+            QSKIP("This Qt reads no GIF.");
         const Vision::PictureReading animated =
             Vision::PictureReader::readFile(QStringLiteral(":/animated.gif"));
         QVERIFY2(animated.problem.isEmpty(), qPrintable(animated.problem));
@@ -461,7 +464,9 @@ private slots:
         QTest::newRow("JPG") << QStringLiteral("Board.JPG") << true;
         QTest::newRow("jpeg") << QStringLiteral("scan.jpeg") << true;
         QTest::newRow("bmp") << QStringLiteral("a.bmp") << true;
-        QTest::newRow("gif") << QStringLiteral("a.gif") << true;
+        // Where Qt has its GIF plugin, as Debian's Qt has; the Windows build's Qt has none.
+        QTest::newRow("gif") << QStringLiteral("a.gif")
+                             << QImageReader::supportedImageFormats().contains("gif");
         QTest::newRow("pgn") << QStringLiteral("games.pgn") << false;
         QTest::newRow("svg") << QStringLiteral("diagram.svg") << false;
         QTest::newRow("no suffix") << QStringLiteral("png") << false;
