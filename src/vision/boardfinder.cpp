@@ -34,7 +34,7 @@ constexpr int LeastInnerLines = 5;
 constexpr double SquareSlack = 0.07;
 // The most lines of one extent that a group of boards' edges may have: a page of boards in a
 // row has some tens.
-constexpr std::size_t MostLines = 80;
+constexpr std::size_t MostLines = 40;
 // How much lighter one colour of square must be than the other, in grey levels.
 constexpr int LeastSquareContrast = 8;
 // The most pixels a level of the pyramid is searched at: a larger picture's small boards are
@@ -198,6 +198,10 @@ Comb combOf(const std::vector<double> &lines, double extent)
     return best;
 }
 
+// Which ends a group's runs share: both, or one of them, where a board's edge runs on into what
+// stands beside it in a page at some of its lines and not at others.
+enum class Shared { Both, Start, End };
+
 // Edges of one extent, and the lines they make: a run of neighbouring columns is one line.
 struct Group
 {
@@ -205,17 +209,20 @@ struct Group
     int end;
     std::vector<int> ats; // the columns (or rows) of its runs
     Comb comb;
+    Shared shared;
 };
 
-std::vector<Group> grouped(const std::vector<Run> &runs)
+std::vector<Group> grouped(const std::vector<Run> &runs, Shared shared)
 {
     // Runs of about the same start and end are one group. Groups are found by their start and
     // end in buckets, so that a picture full of edges costs in proportion to its runs.
     constexpr int bucket = 4;
+    const bool starts = shared != Shared::End, ends = shared != Shared::Start;
     std::vector<Group> groups;
+    std::vector<std::vector<int>> lengths;
     std::unordered_map<quint64, std::vector<int>> buckets;
-    const auto key = [](int start, int end) {
-        return (quint64(quint32(start)) << 32) | quint32(end);
+    const auto key = [&](int start, int end) {
+        return (quint64(quint32(starts ? start : 0)) << 32) | quint32(ends ? end : 0);
     };
     for (const Run &run : runs) {
         const int slack = 3 + (run.end - run.start) / 50;
@@ -227,8 +234,8 @@ std::vector<Group> grouped(const std::vector<Run> &runs)
                 if (found == buckets.end())
                     continue;
                 for (const int g : found->second) {
-                    if (std::abs(run.start - groups[g].start) <= slack &&
-                        std::abs(run.end - groups[g].end) <= slack) {
+                    if ((!starts || std::abs(run.start - groups[g].start) <= slack) &&
+                        (!ends || std::abs(run.end - groups[g].end) <= slack)) {
                         home = g;
                         break;
                     }
@@ -237,10 +244,21 @@ std::vector<Group> grouped(const std::vector<Run> &runs)
         }
         if (home < 0) {
             home = int(groups.size());
-            groups.push_back({run.start, run.end, {}, {}});
+            groups.push_back({run.start, run.end, {}, {}, shared});
+            lengths.emplace_back();
             buckets[key(run.start / bucket, run.end / bucket)].push_back(home);
         }
         groups[home].ats.push_back(run.at);
+        lengths[home].push_back(run.end - run.start);
+    }
+    // A group of one shared end reaches as far as most of its runs do.
+    for (std::size_t g = 0; g < groups.size() && shared != Shared::Both; ++g) {
+        std::vector<int> &of = lengths[g];
+        std::nth_element(of.begin(), of.begin() + of.size() / 2, of.end());
+        if (shared == Shared::Start)
+            groups[g].end = groups[g].start + of[of.size() / 2];
+        else
+            groups[g].start = groups[g].end - of[of.size() / 2];
     }
     std::vector<Group> kept;
     for (Group &group : groups) {
@@ -272,7 +290,7 @@ std::vector<Group> grouped(const std::vector<Run> &runs)
                 if (std::abs(step - std::round(step)) * comb.square > slack)
                     rest.push_back(line);
             }
-            kept.push_back({group.start, group.end, {}, std::move(comb)});
+            kept.push_back({group.start, group.end, {}, std::move(comb), shared});
             if (rest.size() == lines.size())
                 break;
             lines.swap(rest);
@@ -350,14 +368,28 @@ std::vector<Candidate> boardsOfLevel(const GrayImage &level, const SquareSizes &
 {
     const GrayImage smooth = smoothed(level);
     const GrayImage turned = transposed(smooth);
-    const std::vector<Group> uprights = grouped(uprightRuns(smooth, sizes));
-    const std::vector<Group> levels = grouped(uprightRuns(turned, sizes));
+    std::vector<Group> uprights, levels;
+    const std::vector<Run> uprightEdges = uprightRuns(smooth, sizes);
+    const std::vector<Run> levelEdges = uprightRuns(turned, sizes);
+    for (const Shared shared : {Shared::Both, Shared::Start, Shared::End}) {
+        for (Group &group : grouped(uprightEdges, shared))
+            uprights.push_back(std::move(group));
+        for (Group &group : grouped(levelEdges, shared))
+            levels.push_back(std::move(group));
+    }
     std::vector<Candidate> found;
     for (const Group &upright : uprights) {
         const double height = upright.end - upright.start;
         for (const Group &across : levels) {
+            // One way at least, the board's edges end where its squares do.
+            if (upright.shared != Shared::Both && across.shared != Shared::Both)
+                continue;
             const double width = across.end - across.start;
             if (std::abs(width - height) > SquareSlack * std::max(width, height) + 2)
+                continue;
+            // Square squares: a board's files are as wide as its ranks are high.
+            if (std::abs(upright.comb.square - across.comb.square) >
+                SquareSlack / 2 * std::max(upright.comb.square, across.comb.square))
                 continue;
             const auto columns = placed(upright.comb, across.start, width);
             const auto rows = placed(across.comb, upright.start, height);
