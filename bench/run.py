@@ -370,8 +370,9 @@ def pictures(build):
         # The memory of a reading: --export of a screenshot's board against --export of a FEN.
         binary = os.path.abspath(os.path.join(build, "src", "morvanta"))
         screenshot = os.path.join(work, "screenshot.png")
-        subprocess.run(["convert", "-size", "1920x1080", "xc:#f6f6f6",
-                        os.path.join(folders[0], os.listdir(folders[0])[0]), "-geometry", "400x400+600+200",
+        with open(os.path.join(folders[0], "positions.txt")) as f:
+            board = os.path.join(folders[0], f.readline().split("\t")[0])
+        subprocess.run(["convert", "-size", "1920x1080", "xc:#f6f6f6", board, "-geometry", "400x400+600+200",
                         "-composite", screenshot], check=True)
         _, plain = cpu_run([binary, "--export", "x.fen", "8/8/8/8/8/8/8/K1k5 w - - 0 1"], work)
         _, reading = cpu_run([binary, "--export", "x.fen", screenshot], work)
