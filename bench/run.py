@@ -362,8 +362,8 @@ def pictures(build):
 
         for name, path in sets.items():
             draw(name, [path])
-        draw("hatched (book)", [sets["book"]], "--hatched")
-        draw("in pages (all held-out sets)", list(sets.values()), "--page")
+        draw("book, hatched", [sets["book"]], "--hatched")
+        draw("every held-out set, in pages", list(sets.values()), "--page")
         result = subprocess.run([os.path.join(build, "bench", "morvanta-picturebench"), *folders],
                                 env=env(), check=True, capture_output=True, text=True)
         figures = json.loads(result.stdout)
@@ -388,7 +388,7 @@ def picture_rows(figures):
         exact += style["exact"]
         squares += style["squares"]
         right += style["squaresRight"]
-        rows.append((f"pictures in {style['name']}: boards read exactly, squares read right",
+        rows.append((f"boards drawn in {style['name']}: read exactly, squares read right",
                      f"{style['exact']}/{style['boards']} ({100 * style['exact'] / style['boards']:.1f} %), "
                      f"{100 * style['squaresRight'] / style['squares']:.2f} % (found {style['found']})", ""))
     rows.append(("all held-out pictures: boards read exactly", f"{100 * exact / boards:.1f} %",
