@@ -199,7 +199,7 @@ def linux_session(editor, rows, docs=None):
     stepping(editor, rows)
     files(editor)
     styles(editor)
-    pictures(editor)
+    board_from_picture(editor)
     editor.quit_through_menu()
     opened_from_command_line(editor)
 
@@ -375,7 +375,7 @@ def windows_session(editor, rows):
     games(editor)
     stepping(editor, rows)
     styles(editor)
-    pictures(editor)
+    board_from_picture(editor)
     editor.quit_through_menu()
     opened_from_command_line(editor)
 
@@ -697,7 +697,7 @@ def styles(editor):
 BOARD_PICTURE = os.path.join(HERE, "black-side.png")
 
 
-def pictures(editor):
+def board_from_picture(editor):
     """A picture of a board pasted from another program, as a screenshot tool or a browser's Copy
     Image puts it on the clipboard: its position on the board, turned as the picture is; then a
     picture with no board, a warning and the board as it was."""
