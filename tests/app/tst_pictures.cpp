@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -97,6 +98,30 @@ private slots:
         QVERIFY2(w->Ui::MainWindow::statusBar->currentMessage().startsWith(
                      QStringLiteral("Read from the picture")),
                  qPrintable(w->Ui::MainWindow::statusBar->currentMessage()));
+    }
+
+    // The board's menu offers Paste Position for a picture, as for text, and not for nothing.
+    void pasteOffered()
+    {
+        const QPoint at = w->graphicsView->mapFromScene(QPointF(275, 275));
+        const auto offered = [&] {
+            bool enabled = false;
+            handleMenu(
+                [&] { QTest::mouseClick(w->graphicsView->viewport(), Qt::RightButton, {}, at); },
+                [&](QMenu *menu) {
+                    for (QAction *action : menu->actions())
+                        if (action->text() == QStringLiteral("Paste Position"))
+                            enabled = action->isEnabled();
+                    menu->close();
+                });
+            return enabled;
+        };
+        QGuiApplication::clipboard()->setMimeData(new QMimeData);
+        QVERIFY(!offered());
+        auto *data = new QMimeData;
+        data->setImageData(pictureOf(middlegame));
+        QGuiApplication::clipboard()->setMimeData(data);
+        QVERIFY(offered());
     }
 
     // A program that copies an image with text: the text first, when it is a position.
