@@ -248,9 +248,10 @@ public:
                 break;
         }
         const double pick = random.generateDouble();
-        look.texture = pick < 0.6 ? Look::Texture::Plain
-            : pick < 0.8          ? Look::Texture::Grain
-            : pick < 0.9          ? Look::Texture::Hatched
+        // Books' hatched squares are the hardest to read pieces on: a quarter of the boards.
+        look.texture = pick < 0.5 ? Look::Texture::Plain
+            : pick < 0.67         ? Look::Texture::Grain
+            : pick < 0.92         ? Look::Texture::Hatched
                                   : Look::Texture::Speckled;
         if (hatched)
             look.texture = Look::Texture::Hatched;
