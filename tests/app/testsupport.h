@@ -14,9 +14,11 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsRectItem>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -279,6 +281,14 @@ inline std::function<void(QWidget *)> chooseFile(const QString &fileName,
         if (!filter.isEmpty())
             dialog->selectNameFilter(filter);
         dialog->selectFile(fileName);
+        // selectFile() leaves the name field as it is while the field has the focus, which it has
+        // when the dialog's window is already active: the name typed there, as a user types it.
+        const QFileInfo wanted(fileName);
+        if (!dialog->selectedFiles().contains(wanted.absoluteFilePath())) {
+            dialog->setDirectory(wanted.absolutePath());
+            if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                edit->setText(wanted.fileName());
+        }
         static_cast<QDialog *>(dialog)->accept(); // as the Save button does
     };
 }
