@@ -283,11 +283,9 @@ inline std::function<void(QWidget *)> chooseFile(const QString &fileName,
         dialog->selectFile(fileName);
         // selectFile() leaves the name field as it is while the field has the focus, which it has
         // when the dialog's window is already active: the name typed there, as a user types it.
-        const QFileInfo wanted(fileName);
-        if (!dialog->selectedFiles().contains(wanted.absoluteFilePath())) {
-            dialog->setDirectory(wanted.absolutePath());
+        if (!dialog->selectedFiles().contains(QFileInfo(fileName).absoluteFilePath())) {
             if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-                edit->setText(wanted.fileName());
+                edit->setText(fileName);
         }
         static_cast<QDialog *>(dialog)->accept(); // as the Save button does
     };
