@@ -35,6 +35,9 @@ constexpr double SquareSlack = 0.07;
 // The most lines of one extent that a group of boards' edges may have: a page of boards in a
 // row has some tens.
 constexpr std::size_t MostLines = 40;
+// How many of the lines after it pair with a line to propose a comb: enough for a board's nine
+// with some edges of pieces between them.
+constexpr std::size_t ProposingLines = 12;
 // How much lighter one colour of square must be than the other, in grey levels.
 constexpr int LeastSquareContrast = 8;
 // The most pixels a level of the pyramid is searched at: a larger picture's small boards are
@@ -155,7 +158,8 @@ Comb combOf(const std::vector<double> &lines, double extent)
     const double guess = extent / 8;
     Comb best;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        for (std::size_t j = i + 1; j < lines.size(); ++j) {
+        // A board's lines are its neighbours': the next few of them propose its square.
+        for (std::size_t j = i + 1; j < std::min(lines.size(), i + 1 + ProposingLines); ++j) {
             const double apart = lines[j] - lines[i];
             const double squares = std::round(apart / guess);
             if (squares < 1 || squares > 8)
@@ -482,9 +486,15 @@ QList<QRectF> findBoards(const GrayImage &image)
             return a.rect.top() < b.rect.top();
         return a.rect.left() < b.rect.left();
     });
+    // A board must be in the picture, give or take half a square at its edges.
     QList<QRectF> boards;
-    for (const Candidate &candidate : kept)
-        boards << candidate.rect;
+    for (const Candidate &candidate : kept) {
+        const double half = candidate.rect.width() / 16;
+        if (QRectF(0, 0, image.width(), image.height())
+                .adjusted(-half, -half, half, half)
+                .contains(candidate.rect))
+            boards << candidate.rect;
+    }
     return boards;
 }
 

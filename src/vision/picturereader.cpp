@@ -224,7 +224,10 @@ PictureReading read(const QImage &image)
         picture = picture.scaled(QSize(8000, 6250), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     const GrayImage gray = GrayImage::fromImage(picture);
     bool empty = false;
-    for (const QRectF &where : findBoards(gray)) {
+    QList<QRectF> found = findBoards(gray);
+    // A book's page holds a dozen diagrams at the most: a picture of more is read as far as that.
+    found = found.mid(0, MostBoards);
+    for (const QRectF &where : std::as_const(found)) {
         BoardReading board = readBoard(gray, where);
         if (board.entry.position.isEmpty()) {
             empty = true;

@@ -37,6 +37,8 @@ namespace PictureReader {
 
 // The most pixels a picture is read at: a larger one is scaled down to it first.
 constexpr qint64 LargestPicture = 50'000'000;
+// The most boards read from one picture, in reading order.
+constexpr int MostBoards = 16;
 // A square is sure when the classifier gives its reading at least this chance.
 constexpr float SureScore = 0.85f;
 

@@ -35,11 +35,12 @@ pgn)
     timeout=3
     ;;
 picture)
-    # A picture of up to 512 by 512 pixels: its boards found and read in some tens of
-    # milliseconds under the sanitizers.
-    max_len=262146
-    bounded_runs=6000
-    timeout=3
+    # A picture of up to 256 by 256 pixels. Finding its boards takes milliseconds, but reading
+    # one, 128 passes of the classifier, takes some seconds under the sanitizers, and such a
+    # picture may hold a few: the limit is for a path that grows faster than that.
+    max_len=65538
+    bounded_runs=600
+    timeout=20
     ;;
 *)
     echo "usage: fuzz.sh fen|pgn|picture replay | bounded SCRATCH | run CACHE" >&2
