@@ -193,14 +193,6 @@ std::optional<Chess::Entries::Reading> entryOfFile(const Run &run)
     return std::nullopt;
 }
 
-// "the picture holds 6 boards", for a message about a board it does not hold.
-QString holds(const Vision::PictureReading &picture)
-{
-    const qsizetype count = picture.boards.size();
-    return count == 1 ? tr("the picture holds 1 board")
-                      : tr("the picture holds %1 boards").arg(count);
-}
-
 // The board --game names of a picture, read as a position. Complains and gives none when the
 // picture cannot be read, has no board or not that one; says which squares to check, if any.
 std::optional<Chess::Entries::Reading> entryOfPicture(const Run &run)
@@ -212,7 +204,7 @@ std::optional<Chess::Entries::Reading> entryOfPicture(const Run &run)
     }
     if (run.entry > picture.boards.size()) {
         complain(tr("%1: %2; %3 is not one of them.")
-                     .arg(inputName(run.input), holds(picture))
+                     .arg(inputName(run.input), Vision::PictureReader::boardsHeld(picture))
                      .arg(run.entry));
         return std::nullopt;
     }

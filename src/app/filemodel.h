@@ -14,8 +14,10 @@
 #include "app/worksheetexport.h"
 #include "games/gamelistfilter.h"
 #include "games/gamelistmodel.h"
+#include "vision/picturereader.h"
 
-// The files the window works with: the file of games open in the game list, with the list's
+// The files the window works with: the file of games open in the game list (or the boards of a
+// picture), with the list's
 // filter and order, the entry of it last shown, and the collection that diagrams are added to.
 struct FileModel
 {
@@ -26,6 +28,9 @@ struct FileModel
     // The title of the entry the board shows while it is a game of the file: "Game 7 of 120:
     // Student – Coach"; empty once the board shows something else.
     QString shownTitle;
+    // When the list holds the boards of a picture rather than a file's games: each board's
+    // reading, a row each, for the squares the status bar names.
+    QList<Vision::BoardReading> pictureBoards;
     QString collection; // the file Add to Collection offers, once one is chosen
     QDir folder; // where the last file was opened or saved
     WorksheetExport::Choices worksheet; // as Export Worksheet last chose them

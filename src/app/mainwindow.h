@@ -33,6 +33,7 @@ struct FileModel;
 class BoardCommands;
 class BoardGestures;
 class ChessBoardScene;
+class GameListModel;
 class LiftedPieceItem;
 class QGraphicsEllipseItem;
 class QGraphicsPixmapItem;
@@ -41,8 +42,9 @@ class QListWidgetItem;
 class QMenu;
 
 namespace Vision {
+struct BoardReading;
 struct PictureReading;
-}
+} // namespace Vision
 
 class MainWindow : public QMainWindow, public Ui::MainWindow
 {
@@ -179,9 +181,14 @@ private:
     void warnOfCutText(const QString &title, const QString &warning);
     // Where a picture to read a board from came from, for what a message about it says.
     enum class PictureSource { Clipboard, Drop, File };
-    // Shows the board of the picture that `entry` names, counted from 1, or says why not.
+    // Shows the board of the picture that `entry` names, counted from 1, or says why not. The
+    // boards of a picture of several are listed as a file's games are; with `entry` 0 the user
+    // chooses one from the game list.
     bool showPicture(const Vision::PictureReading &reading, PictureSource source,
                      const QString &fileName = QString(), int entry = 1);
+    void listPicture(const Vision::PictureReading &reading, const QString &name);
+    void warnOfNoBoard(const Vision::PictureReading &reading, PictureSource source,
+                       const QString &fileName);
     void setUpDiagram(const Chess::Entry &entry);
     void setUpGameDrops(BoardGestures *gestures);
     void setUpStepping(BoardGestures *gestures);
@@ -194,6 +201,8 @@ private:
     // The marks, with the arrow-key arrows as green arrows.
     Marks marksWithArrowKeyArrows() const;
     bool openList(const QString &fileName);
+    bool takeList(std::unique_ptr<GameListModel> list,
+                  const QList<Vision::BoardReading> &pictureBoards);
     bool showEntry(int row);
     QString entryTitle(int row) const;
     // The status bar's words for the game shown, with the file's game it is, if it is one.

@@ -59,7 +59,7 @@ void MainWindow::actOpen()
         return;
     files->folder.setPath(QFileInfo(name).path());
     if (Vision::PictureReader::isPictureName(name)) {
-        showPicture(Vision::PictureReader::readFile(name), PictureSource::File, name);
+        showPicture(Vision::PictureReader::readFile(name), PictureSource::File, name, 0);
         return;
     }
     if (!openList(name))
@@ -73,8 +73,13 @@ void MainWindow::actOpen()
 
 bool MainWindow::openList(const QString &fileName)
 {
-    auto list = std::make_unique<GameListModel>(fileName);
-    const QString shown = QDir::toNativeSeparators(fileName);
+    return takeList(std::make_unique<GameListModel>(fileName), {});
+}
+
+bool MainWindow::takeList(std::unique_ptr<GameListModel> list,
+                          const QList<Vision::BoardReading> &pictureBoards)
+{
+    const QString shown = QDir::toNativeSeparators(list->fileName());
     QString problem;
     if (!list->open())
         problem = list->problem();
@@ -95,13 +100,17 @@ bool MainWindow::openList(const QString &fileName)
     files->filterText.clear();
     files->shownRow.reset();
     files->shownTitle.clear();
+    files->pictureBoards = pictureBoards;
     commands->refresh();
     return true;
 }
 
 bool MainWindow::showEntry(int row)
 {
-    const Chess::Entries::Reading reading = files->list->read(row);
+    Chess::Entries::Reading reading = files->list->read(row);
+    // A board of a picture is seen from the side the picture shows, White's too.
+    if (reading.entry && row < files->pictureBoards.size())
+        reading.entry->orientation = files->pictureBoards.at(row).entry.orientation;
     if (!reading.entry) {
         const QString name = QDir::toNativeSeparators(files->list->fileName());
         QMessageBox box(
@@ -116,7 +125,10 @@ bool MainWindow::showEntry(int row)
     setUpDiagram(*reading.entry);
     files->shownTitle = entryTitle(row);
     showGameOf(*reading.entry);
-    if (!showsGame())
+    if (row < files->pictureBoards.size())
+        Ui::MainWindow::statusBar->showMessage(tr("%1. %2").arg(
+            files->shownTitle, Vision::PictureReader::statusOf(files->pictureBoards.at(row))));
+    else if (!showsGame())
         Ui::MainWindow::statusBar->showMessage(files->shownTitle);
     commands->refresh();
     if (!reading.warning.isEmpty())
@@ -127,6 +139,8 @@ bool MainWindow::showEntry(int row)
 QString MainWindow::entryTitle(int row) const
 {
     const GameListModel &list = *files->list;
+    if (!files->pictureBoards.isEmpty())
+        return tr("Board %1 of %2").arg(number(row + 1), number(files->pictureBoards.size()));
     const bool games = list.format() == Chess::Entries::Format::Pgn;
     const QString count = list.isRead() ? number(list.rowCount()) : QString();
     QString place;

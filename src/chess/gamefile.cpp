@@ -37,9 +37,35 @@ namespace Chess {
 
 GameFile::GameFile(const QString &fileName) : name(fileName), pieceSize(firstPiece) { }
 
+GameFile::GameFile(const QString &fileName, const QByteArray &text)
+    : name(fileName), sequential(true), held(true), input(text), pieceSize(firstPiece)
+{ }
+
 GameFile::~GameFile() = default;
 
 bool GameFile::open()
+{
+    if (held)
+        pending = input;
+    else if (!openFile())
+        return false;
+    if (looksBinary(pending)) {
+        trouble = tr("it is not a text file");
+        return false;
+    }
+    kind = Entries::formatOf(name);
+    if (kind == Entries::Format::Detect) {
+        // The text itself says; a file of UTF-8 cut in the middle of a character at the end of
+        // the piece is still told by its start.
+        const QString start =
+            decoded(QByteArrayView(pending).first(qMin(pending.size(), firstPiece)), encoding);
+        kind = Pgn::looksLikePgn(start) ? Entries::Format::Pgn : Entries::Format::Lines;
+    }
+    indexer = std::make_unique<GameIndexer>(kind, encoding);
+    return true;
+}
+
+bool GameFile::openFile()
 {
     const bool standardInput = name == u"-";
     const bool opened = standardInput ? file.open(stdin, QIODevice::ReadOnly)
@@ -61,24 +87,13 @@ bool GameFile::open()
         trouble = tr("it cannot be read: %1").arg(file.errorString());
         return false;
     }
-    if (looksBinary(pending)) {
-        trouble = tr("it is not a text file");
-        return false;
-    }
-    kind = Entries::formatOf(name);
-    if (kind == Entries::Format::Detect) {
-        // The text itself says; a file of UTF-8 cut in the middle of a character at the end of
-        // the piece is still told by its start.
-        const QString start =
-            decoded(QByteArrayView(pending).first(qMin(pending.size(), firstPiece)), encoding);
-        kind = Pgn::looksLikePgn(start) ? Entries::Format::Pgn : Entries::Format::Lines;
-    }
-    indexer = std::make_unique<GameIndexer>(kind, encoding);
     return true;
 }
 
 bool GameFile::readPiece()
 {
+    if (held)
+        return false;
     const QByteArray piece = file.read(pieceSize);
     if (piece.isEmpty())
         return false;

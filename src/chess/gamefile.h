@@ -31,11 +31,17 @@ public:
 
     // "-" is standard input.
     explicit GameFile(const QString &fileName);
+    // A file whose text is held rather than on a disk, such as the games that the boards of a
+    // picture are written as; `fileName` names where it came from.
+    GameFile(const QString &fileName, const QByteArray &text);
     GameFile(const GameFile &) = delete;
     GameFile &operator=(const GameFile &) = delete;
     ~GameFile();
 
     const QString &fileName() const { return name; }
+    // Whether the text is held, and what it is then.
+    bool isHeld() const { return held; }
+    const QByteArray &heldText() const { return input; }
 
     // Opens the file and looks at its start; false when it cannot be opened or holds no text,
     // and problem() says why.
@@ -63,6 +69,7 @@ public:
     bool changedOnDisk() const;
 
 private:
+    bool openFile();
     bool readPiece();
     // Ends the indexing; false, as indexMore() then gives.
     bool finish();
@@ -72,6 +79,7 @@ private:
     QString name;
     QFile file;
     bool sequential = false;
+    bool held = false; // the text is `input`, and no file is read
     Entries::Format kind = Entries::Format::Detect;
     TextEncoding encoding = TextEncoding::Utf8;
     std::unique_ptr<GameIndexer> indexer;

@@ -45,7 +45,15 @@ constexpr QChar columnSeparator = u'\x1f';
 } // namespace
 
 GameListModel::GameListModel(const QString &fileName, QObject *parent)
-    : QAbstractTableModel(parent), file(std::make_unique<Chess::GameFile>(fileName))
+    : GameListModel(std::make_unique<Chess::GameFile>(fileName), parent)
+{ }
+
+GameListModel::GameListModel(const QString &fileName, const QByteArray &text, QObject *parent)
+    : GameListModel(std::make_unique<Chess::GameFile>(fileName, text), parent)
+{ }
+
+GameListModel::GameListModel(std::unique_ptr<Chess::GameFile> gameFile, QObject *parent)
+    : QAbstractTableModel(parent), file(std::move(gameFile))
 {
     slices.setInterval(0);
     connect(&slices, &QTimer::timeout, this, &GameListModel::readSlice);
@@ -61,7 +69,7 @@ bool GameListModel::open()
 {
     if (!file->open())
         return false;
-    if (file->fileName() != u"-")
+    if (file->fileName() != u"-" && !file->isHeld())
         watcher.addPath(file->fileName());
     readSlice();
     return true;
@@ -103,7 +111,8 @@ bool GameListModel::readAgain()
     slices.stop();
     beginResetModel();
     const QString name = file->fileName();
-    file = std::make_unique<Chess::GameFile>(name);
+    file = file->isHeld() ? std::make_unique<Chess::GameFile>(name, file->heldText())
+                          : std::make_unique<Chess::GameFile>(name);
     searchTexts.clear();
     rows = 0;
     endResetModel();

@@ -33,6 +33,9 @@ public:
     static constexpr qint64 SliceBytes = 2 * 1024 * 1024;
 
     explicit GameListModel(const QString &fileName, QObject *parent = nullptr);
+    // The entries of a text held rather than read from a file, which `fileName` names: the
+    // boards of a picture, say. Nothing watches it, and reading it again reads the same text.
+    GameListModel(const QString &fileName, const QByteArray &text, QObject *parent = nullptr);
     ~GameListModel() override;
 
     // Opens the file and reads its start; the rest is read in slices from the event loop. False
@@ -76,6 +79,7 @@ signals:
     void changedOnDisk();
 
 private:
+    GameListModel(std::unique_ptr<Chess::GameFile> gameFile, QObject *parent);
     void readSlice();
     void takeNewEntries();
     QString text(int row, int column) const;

@@ -256,6 +256,13 @@ PictureReading readData(const QByteArray &data)
     return readFrom(reader);
 }
 
+QString boardsHeld(const PictureReading &reading)
+{
+    const qsizetype count = reading.boards.size();
+    return count == 1 ? tr("the picture holds 1 board")
+                      : tr("the picture holds %1 boards").arg(count);
+}
+
 QString statusOf(const BoardReading &board)
 {
     if (board.unsure.isEmpty())

@@ -52,6 +52,9 @@ PictureReading read(const QImage &image);
 PictureReading readFile(const QString &fileName);
 PictureReading readData(const QByteArray &data);
 
+// "the picture holds 6 boards", for a message about a board it does not hold.
+QString boardsHeld(const PictureReading &reading);
+
 // What the status bar says of a board read: "Read from the picture", with the squares to check.
 QString statusOf(const BoardReading &board);
 

@@ -3,20 +3,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Boards read from pictures in the window: a picture pasted, dropped as data or as a file, and
-// opened; text that is a position before the picture it came with; and a picture with no board
-// refused with the board left as it was.
+// opened; text that is a position before the picture it came with; a page of several boards as a
+// list of them; and a picture with no board refused with the board left as it was.
 
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
 #include "app/diagramexport.h"
+#include "app/filemodel.h"
+#include "app/gamelistdialog.h"
 #include "chess/entries.h"
 #include "chess/fen.h"
 #include "testsupport.h"
@@ -42,6 +45,19 @@ QImage pictureOf(const QString &fen, Side bottom = Side::White)
     if (!DiagramExport::writePng(diagram, &buffer, 480))
         qFatal("The diagram cannot be drawn");
     return QImage::fromData(bytes, "PNG");
+}
+
+// A page of three diagrams, two above and one below, each with a margin of page around it.
+QImage pageOf(const QStringList &fens, const QList<Side> &bottoms)
+{
+    constexpr int cell = 560;
+    QImage page(2 * cell, 2 * cell, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    for (int i = 0; i < fens.size(); ++i)
+        painter.drawImage(QPoint((i % 2) * cell + 40, (i / 2) * cell + 40),
+                          pictureOf(fens.at(i), bottoms.at(i)));
+    return page;
 }
 
 QString shownFen(const MainWindow &window)
@@ -223,6 +239,56 @@ private slots:
                                 "of them.")
                      .arg(QDir::toNativeSeparators(fileName)));
         QCOMPARE(shownFen(*w), middlegame);
+    }
+
+    // A page of several boards is a list of them, as a file of games is: the one asked for is
+    // shown and stepped from, each named in the status bar; a paste shows the first, and the
+    // game list holds them all, in reading order.
+    void aPageOfBoards()
+    {
+        const QStringList fens = {middlegame, endgame,
+                                  QStringLiteral("4k3/8/8/8/8/8/4P3/4K2R w K - 0 1")};
+        const QImage page = pageOf(fens, {Side::White, Side::Black, Side::White});
+        QTemporaryDir dir;
+        const QString fileName = dir.filePath(QStringLiteral("page.png"));
+        QVERIFY(page.save(fileName));
+        QVERIFY(w->openFile(fileName, 2));
+        QCOMPARE(shownFen(*w), endgame);
+        QCOMPARE(MainWindowInspector(*w).bottom(), Side::Black);
+        QVERIFY2(w->Ui::MainWindow::statusBar->currentMessage().startsWith(
+                     QStringLiteral("Board 2 of 3. Read from the picture")),
+                 qPrintable(w->Ui::MainWindow::statusBar->currentMessage()));
+        w->actNextGame();
+        QCOMPARE(shownFen(*w), fens.at(2));
+        QCOMPARE(MainWindowInspector(*w).bottom(), Side::White);
+
+        BoxSeen box;
+        QCOMPARE(handleModals([&] { QVERIFY(!w->openFile(fileName, 4)); }, {answerBox(&box)}), 1);
+        QCOMPARE(box.text,
+                 QStringLiteral("\"%1\" cannot be shown: the picture holds 3 boards; 4 is not "
+                                "one of them.")
+                     .arg(QDir::toNativeSeparators(fileName)));
+        QCOMPARE(shownFen(*w), fens.at(2));
+
+        auto *data = new QMimeData;
+        data->setImageData(page);
+        QGuiApplication::clipboard()->setMimeData(data);
+        w->actPastePosition();
+        QCOMPARE(shownFen(*w), middlegame);
+        QString title;
+        int rows = 0;
+        QCOMPARE(handleModals([&] { w->actGameList(); }, {[&](QWidget *modal) {
+                                  auto *list = qobject_cast<GameListDialog *>(modal);
+                                  QVERIFY(list);
+                                  title = list->windowTitle();
+                                  rows = w->fileModel().filter->rowCount();
+                                  QTest::keyClick(list->filterEdit(), Qt::Key_Down);
+                                  QTest::keyClick(list->filterEdit(), Qt::Key_Return);
+                              }}),
+                 1);
+        QCOMPARE(title, QStringLiteral("Games in the pasted picture"));
+        QCOMPARE(rows, 3);
+        QCOMPARE(shownFen(*w), endgame);
     }
 
 private:

@@ -49,6 +49,7 @@ private slots:
     void readInTheBackground();
     void positions();
     void changedOnDisk();
+    void heldText();
 };
 
 void TestGameList::folded_data()
@@ -182,6 +183,28 @@ void TestGameList::changedOnDisk()
     QVERIFY(model.readAgain());
     model.readAll();
     QCOMPARE(column(model, 1), QStringList({"A", "C"}));
+}
+
+// A list of text held, such as a picture's boards: the file it is named after may change or go,
+// and the list reads on as it was, and again the same.
+void TestGameList::heldText()
+{
+    QTemporaryDir dir;
+    const QString name = writeFile(dir, QStringLiteral("page.png"), "not the list's text");
+    GameListModel model(name, game("A", "B", "?", "1. e4") + game("C", "D", "?", "1. d4"));
+    QSignalSpy changed(&model, &GameListModel::changedOnDisk);
+    QVERIFY(model.open());
+    model.readAll();
+    QCOMPARE(column(model, 1), QStringList({"A", "C"}));
+    QTest::qWait(20);
+    writeFile(dir, QStringLiteral("page.png"), "changed");
+    QFile::remove(name);
+    QVERIFY(!changed.wait(300));
+    QVERIFY(model.read(1).entry);
+    QVERIFY(model.readAgain());
+    model.readAll();
+    QCOMPARE(column(model, 1), QStringList({"A", "C"}));
+    QCOMPARE(model.fileName(), name);
 }
 
 QTEST_GUILESS_MAIN(TestGameList)
