@@ -9,10 +9,10 @@
 #include <QString>
 
 #include <array>
-#include <vector>
 
 #include "chess/squares.h"
 #include "vision/squaretile.h"
+#include "vision/tileclassifier.h"
 
 namespace Vision {
 
@@ -31,44 +31,24 @@ constexpr Chess::Piece pieceOfClass(int squareClass)
 // The chance of each class, from 0 to 1, adding up to 1.
 using SquareScores = std::array<float, SquareClassCount>;
 
-// A small convolutional network that tells what a square's tile shows: three layers of 3 by 3
-// convolutions, each with ReLU and 2 by 2 max pooling, then fully connected layers, the last
-// giving each class's score. The weights are trained by tools/train-squares.py and read from a
-// file of its own form (squares.mvsq): "MVSQ", a version, the number of layers, then each
-// layer's kind, inputs, outputs, weights and biases, little-endian 32-bit.
+// The network that tells what a square's tile shows, trained by tools/train-squares.py on
+// boards drawn in many piece sets (squares.mvsq).
 class SquareClassifier
 {
 public:
     // The network built into the program, read once.
     static const SquareClassifier &builtIn();
-
     // A network read from the bytes of a model file; check problem() before using it.
     explicit SquareClassifier(const QByteArray &model);
 
-    bool isValid() const { return trouble.isEmpty(); }
-    const QString &problem() const { return trouble; }
-
+    bool isValid() const { return network.isValid(); }
+    // Why the network cannot be used, one line; empty when it can.
+    QString problem() const;
     // Each class's chance for the tile; all the same for an invalid network.
     SquareScores classify(const SquareTile &tile) const;
 
 private:
-    enum class LayerKind : quint32 { Convolution = 1, Hidden = 2, Scores = 3 };
-    struct Layer
-    {
-        LayerKind kind;
-        int inputs;
-        int outputs;
-        std::vector<float> weights;
-        std::vector<float> biases;
-    };
-
-    bool read(const QByteArray &model);
-    static void convolve(const Layer &layer, int size, const std::vector<float> &in,
-                         std::vector<float> &out);
-    static void connect(const Layer &layer, const std::vector<float> &in, std::vector<float> &out);
-
-    std::vector<Layer> layers;
-    QString trouble;
+    TileClassifier network;
 };
 
 } // namespace Vision
