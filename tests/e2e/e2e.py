@@ -48,6 +48,7 @@ import time
 
 from desktop import TOOLS, Desktop, Failure, Picture, run, wait_for
 from editor import BLACK, GRAY, GREEN, MENU, TILE, WHITE, Editor, is_dark
+import xdnd
 
 
 def check_window(editor):
@@ -380,6 +381,17 @@ def windows_session(editor, rows):
     opened_from_command_line(editor)
 
 
+def answer_warning(editor, what, title, windows):
+    """Waits for a warning titled `title` that is not among `windows`, and presses its OK."""
+    box = wait_for(what, lambda: editor.desktop.visible_windows(title) - windows, timeout=10).pop()
+    left, top, _, _ = editor.desktop.geometry(box)
+    editor.desktop.click(left + 4, top + 4)
+    time.sleep(0.3)
+    editor.desktop.key("Return")
+    wait_for("the warning to close", lambda: box not in editor.desktop.visible_windows(), timeout=10)
+    time.sleep(0.3)
+
+
 def use_clipboard(editor, fen, saved):
     """The clipboard, read and set by another program: the board copied as a picture, equal to
     the picture `saved` of it, and as `fen`; positions pasted, good and bad; then each entry of
@@ -414,14 +426,7 @@ def use_clipboard(editor, fen, saved):
     windows = editor.desktop.visible_windows()
     editor.desktop.set_clipboard("1. e4 e5 2. Ke3")
     editor.desktop.key("ctrl+v")
-    box = wait_for("the warning about the clipboard",
-                   lambda: editor.desktop.visible_windows("Paste Position") - windows, timeout=10).pop()
-    left, top, _, _ = editor.desktop.geometry(box)
-    editor.desktop.click(left + 4, top + 4)
-    time.sleep(0.3)
-    editor.desktop.key("Return")
-    wait_for("the warning to close", lambda: box not in editor.desktop.visible_windows(), timeout=10)
-    time.sleep(0.3)
+    answer_warning(editor, "the warning about the clipboard", "Paste Position", windows)
     editor.focus()
     if editor.board_picture() != before:
         raise Failure("pasting text that is no position changed the board")
@@ -720,23 +725,50 @@ def board_from_picture(editor):
                            capture_output=True).stdout
     editor.desktop.set_clipboard(blank, "image/png")
     editor.desktop.key("ctrl+v")
-    box = wait_for("the warning about the picture",
-                   lambda: editor.desktop.visible_windows("Paste Position") - windows, timeout=10).pop()
-    left, top, _, _ = editor.desktop.geometry(box)
-    editor.desktop.click(left + 4, top + 4)
-    time.sleep(0.3)
-    editor.desktop.key("Return")
-    wait_for("the warning to close", lambda: box not in editor.desktop.visible_windows(), timeout=10)
-    time.sleep(0.3)
+    answer_warning(editor, "the warning about the picture", "Paste Position", windows)
     editor.focus()
     if editor.board_picture() != before:
         raise Failure("pasting a picture with no board changed the board")
     editor.expect_lines([], "pasting a picture with no board")
+    dropped_pictures(editor, blank)
     # Back to White's side, for what follows.
     editor.desktop.key("f")
     editor.turned = False
     editor.expect_square("the white king on e1 from White's side", 4, 7, is_dark, editor.pixels(8) ** 2)
     editor.expect_lines([], "Flip Board")
+
+
+def dropped_pictures(editor, blank):
+    """Pictures dropped on the board from another program through the X server's own drag and
+    drop: a picture's file, as a file manager drags it, read as its paste was; and, where the
+    platform carries image data (not Wine's), a picture with no board, refused with the drop's
+    warning and the board kept."""
+    editor.open_menu_command(["Down", "Return"])  # File > New board
+    editor.expect_lines([], "New board")
+    editor.turned = False
+    editor.expect_square("d4 empty on a new board", 3, 4, is_dark, 0, 0)
+    window = int(editor.window)
+    at = editor.square_middle(3, 3)
+    uri = "file://" + os.path.abspath(BOARD_PICTURE).replace(" ", "%20") + "\r\n"
+    if not xdnd.drop(editor.desktop.display, window, *at, {"text/uri-list": uri.encode()}):
+        raise Failure("the board refused a picture's file dropped on it")
+    editor.turned = True
+    editor.expect_square("the white pawn read on d4 from the dropped file", 3, 4, is_dark,
+                         editor.pixels(4) ** 2)
+    editor.expect_square("the black king read on g8 from the dropped file", 6, 0, is_dark,
+                         editor.pixels(8) ** 2)
+    editor.expect_lines([], "dropping a picture's file")
+    if editor.wine:
+        return
+    before = editor.board_picture()
+    windows = editor.desktop.visible_windows()
+    if not xdnd.drop(editor.desktop.display, window, *at, {"image/png": blank}):
+        raise Failure("the board refused a picture dropped on it")
+    answer_warning(editor, "the warning about the dropped picture", "Drop", windows)
+    editor.focus()
+    if editor.board_picture() != before:
+        raise Failure("dropping a picture with no board changed the board")
+    editor.expect_lines([], "dropping a picture with no board")
 
 
 def opened_from_command_line(editor):
