@@ -12,6 +12,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -134,6 +136,20 @@ inline quint32 square(const char *name)
 
 // The middle of a square, by its tile ID.
 inline QPointF middleOf(quint32 id) { return tileCentre(id % Board::Columns, id / Board::Columns); }
+
+// A drop of `data` on the middle of e4, as another program's drag ends there: the board must
+// take it.
+inline void dropOnBoard(MainWindow &window, QMimeData *data)
+{
+    QWidget *viewport = window.graphicsView->viewport();
+    const QPoint at = window.graphicsView->mapFromScene(middleOf(square("e4")));
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    QVERIFY(drop.isAccepted());
+}
 
 // The picture without its alpha channel, for comparing what a view shows.
 inline QImage rgb(const QImage &image) { return image.convertToFormat(QImage::Format_RGB32); }

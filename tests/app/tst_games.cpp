@@ -89,18 +89,6 @@ BoxSeen pasteAnsweringBox(MainWindow &window, const QString &text)
     return box;
 }
 
-void dropOnBoard(MainWindow &window, QMimeData *data)
-{
-    QWidget *viewport = window.graphicsView->viewport();
-    const QPoint at = window.graphicsView->mapFromScene(middleOf(square("e4")));
-    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &drop);
-    QVERIFY(drop.isAccepted());
-}
-
 } // namespace
 
 namespace QTest {

@@ -65,18 +65,6 @@ QString shownFen(const MainWindow &window)
     return Chess::Fen::write(MainWindowInspector(window).position());
 }
 
-void dropOnBoard(MainWindow &window, QMimeData *data)
-{
-    QWidget *viewport = window.graphicsView->viewport();
-    const QPoint at = window.graphicsView->mapFromScene(QPointF(200, 200));
-    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &drop);
-    QVERIFY(drop.isAccepted());
-}
-
 } // namespace
 
 class TestPictures : public QObject
