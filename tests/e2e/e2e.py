@@ -740,9 +740,9 @@ def board_from_picture(editor):
 
 def dropped_pictures(editor, blank):
     """Pictures dropped on the board from another program through the X server's own drag and
-    drop: a picture's file, as a file manager drags it, read as its paste was; and, where the
-    platform carries image data (not Wine's), a picture with no board, refused with the drop's
-    warning and the board kept."""
+    drop, which Wine carries to a Windows program too: a picture's file, as a file manager drags
+    it, read as its paste was; and image data with no board, refused with the drop's warning and
+    the board kept."""
     editor.open_menu_command(["Down", "Return"])  # File > New board
     editor.expect_lines([], "New board")
     editor.turned = False
@@ -758,8 +758,6 @@ def dropped_pictures(editor, blank):
     editor.expect_square("the black king read on g8 from the dropped file", 6, 0, is_dark,
                          editor.pixels(8) ** 2)
     editor.expect_lines([], "dropping a picture's file")
-    if editor.wine:
-        return
     before = editor.board_picture()
     windows = editor.desktop.visible_windows()
     if not xdnd.drop(editor.desktop.display, window, *at, {"image/png": blank}):
