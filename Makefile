@@ -22,9 +22,10 @@
 #             (docs/development.md, Fuzzing)
 # make images regenerate the piece images in resources/ from DejaVu Sans and the further sets'
 #             fonts and artwork, unpacked from their Debian packages
-# make model  retrain the square classifier that reads boards from pictures, from fixed seeds, on
-#             boards drawn in PyChess's piece sets and fonts (unpacked from its Debian package)
-#             and the program's own; about twenty minutes on two cores. make test never trains
+# make model  retrain the classifiers of squares and of coordinates that read boards from pictures,
+#             from fixed seeds, on boards drawn in PyChess's piece sets and fonts and the
+#             program's own, with coordinates in free fonts (each unpacked from its Debian
+#             package); about half an hour on two cores. make test never trains
 # make docs   retake docs/editor.png, the README's picture, in the end-to-end test
 #
 # The builds are CMake presets (CMakePresets.json): build/ is "default", build-asan/ is
@@ -193,8 +194,11 @@ images: configure
 	QT_QPA_PLATFORM=offscreen build/tools/morvanta-piecegen --set artwork \
 	    $(IMAGE_ROOT)/usr/share/games/xboard/themes/default resources/pieces/xboard
 
-# The square classifier, resources/vision/squares.mvsq, and the scores it gives the test's tiles.
-MODEL_SOURCES = pychess
+# The square classifier, resources/vision/squares.mvsq, and the classifier of coordinates,
+# resources/vision/labels.mvsq, and the scores each gives the test's tiles. The fonts print the
+# training boards' coordinates.
+MODEL_SOURCES = pychess fonts-urw-base35 fonts-liberation2 fonts-freefont-ttf fonts-linuxlibertine \
+    fonts-roboto-unhinted fonts-cantarell
 MODEL_ROOT = build/model-sources/root
 
 model: configure

@@ -4,9 +4,10 @@
 
 // Boards read from pictures, for run.py: how many are read right in each folder of pictures that
 // morvanta-boardgen drew in the held-out piece sets and looks (a folder holds positions.txt: a
-// picture's name, the FEN of its pieces and the side at the bottom, a line each); then the CPU
-// time of a reading of a 1920 by 1080 screenshot and of a 400-pixel board, and of pictures of
-// 1, 4 and 16 megapixels, to show that a reading grows in proportion to the picture. One JSON
+// picture's name, the FEN of its pieces and the side at the bottom, a line each), and how often
+// the coordinates printed along a board said which side is at the bottom, and rightly; then the
+// CPU time of a reading of a 1920 by 1080 screenshot and of a 400-pixel board, and of pictures
+// of 1, 4 and 16 megapixels, to show that a reading grows in proportion to the picture. One JSON
 // object on standard output.
 //
 //     morvanta-picturebench DIR...
@@ -28,6 +29,8 @@
 #include <vector>
 
 #include "chess/fen.h"
+#include "vision/coordinatelabels.h"
+#include "vision/grayimage.h"
 #include "vision/picturereader.h"
 
 namespace {
@@ -52,6 +55,7 @@ QJsonObject measureFolder(const QString &folder)
     if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
         qFatal("No positions.txt in %s", qPrintable(folder));
     int boards = 0, found = 0, exact = 0, squares = 0, squaresRight = 0;
+    int coordinatesSaid = 0, coordinatesRight = 0;
     QTextStream lines(&list);
     while (!lines.atEnd()) {
         const QStringList fields = lines.readLine().split(u'\t');
@@ -73,6 +77,12 @@ QJsonObject measureFolder(const QString &folder)
         squares += Chess::SquareCount;
         squaresRight += right;
         exact += right == Chess::SquareCount && board.entry.orientation == bottom;
+        const QImage picture(QDir(folder).filePath(fields.at(0)));
+        if (const std::optional<Chess::Side> said = Vision::CoordinateLabels::sideAtTheBottom(
+                Vision::GrayImage::fromImage(picture), board.where)) {
+            ++coordinatesSaid;
+            coordinatesRight += *said == bottom;
+        }
     }
     // Squares of boards not found count as read wrong.
     squares += (boards - found) * Chess::SquareCount;
@@ -81,7 +91,9 @@ QJsonObject measureFolder(const QString &folder)
             {QStringLiteral("found"), found},
             {QStringLiteral("exact"), exact},
             {QStringLiteral("squares"), squares},
-            {QStringLiteral("squaresRight"), squaresRight}};
+            {QStringLiteral("squaresRight"), squaresRight},
+            {QStringLiteral("coordinatesSaid"), coordinatesSaid},
+            {QStringLiteral("coordinatesRight"), coordinatesRight}};
 }
 
 // A screenshot of a web page: a 400-pixel board among text, pictures and a move list.

@@ -391,6 +391,10 @@ def picture_rows(figures):
         rows.append((f"boards drawn in {style['name']}: read exactly, squares read right",
                      f"{style['exact']}/{style['boards']} ({100 * style['exact'] / style['boards']:.1f} %), "
                      f"{100 * style['squaresRight'] / style['squares']:.2f} % (found {style['found']})", ""))
+    said = sum(style["coordinatesSaid"] for style in figures["styles"])
+    rightly = sum(style["coordinatesRight"] for style in figures["styles"])
+    rows.append(("boards whose coordinates (in DejaVu, held out) said the side at the bottom: "
+                 "of all boards, and said it rightly", f"{said}/{boards}, {rightly}/{said}", ""))
     rows.append(("all held-out pictures: boards read exactly", f"{100 * exact / boards:.1f} %",
                  f">= 97 %: {met(exact >= 0.97 * boards)}"))
     rows.append(("all held-out pictures: squares read right", f"{100 * right / squares:.2f} %",

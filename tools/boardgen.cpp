@@ -8,9 +8,14 @@
 // coordinates, then blurred, scaled, noised and JPEG-compressed. A fixed seed draws the same
 // boards again. Run it on the offscreen platform:
 //
-//     morvanta-boardgen tiles --seed 1 --boards 4000 --out tiles.bin SET_DIR...
+//     morvanta-boardgen tiles --seed 1 --boards 4000 --out tiles.bin [--labels labels.bin]
+//             [--fonts DIR]... SET_DIR...
 //         cuts every board into the classifier's tiles, with squareTile()'s own sampling, and
-//         writes each tile's samples as TileSize * TileSize bytes and then its class as a byte
+//         writes each tile's samples as TileSize * TileSize bytes and then its class as a byte;
+//         --labels writes the glyphs that the program finds where coordinates go, cut as it cuts
+//         them, each with the label it is (or none), for the classifier of coordinates; the
+//         coordinates are printed in the fonts of --fonts (every .ttf and .otf under DIR), or
+//         else in DejaVu Sans and Serif
 //     morvanta-boardgen pictures --seed 2 --boards 50 --out DIR [--page] [--hatched] SET_DIR...
 //         writes each board as a picture, DIR/NNNN.png or .jpg, and DIR/positions.txt, a line a
 //         picture: its name, the FEN of its pieces, and "w" or "b" for the side at the bottom;
@@ -24,6 +29,7 @@
 #include <QBuffer>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
@@ -33,9 +39,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
+#include <QRawFont>
 #include <QSvgRenderer>
 #include <QTextStream>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -44,6 +52,7 @@
 
 #include "chess/fen.h"
 #include "chess/position.h"
+#include "vision/coordinatelabels.h"
 #include "vision/grayimage.h"
 #include "vision/squareclassifier.h"
 #include "vision/squaretile.h"
@@ -223,11 +232,15 @@ struct Look
     QColor page;
 };
 
+// Where a board's coordinates went: the lines of places that hold them.
+using LabelLines = QList<Vision::LabelLine>;
+
 class Generator
 {
 public:
-    Generator(quint32 seed, QList<PieceSet *> sets, QStringList positions)
-        : random(seed), sets(std::move(sets)), positions(std::move(positions))
+    Generator(quint32 seed, QList<PieceSet *> sets, QStringList positions, QStringList fonts)
+        : random(seed), sets(std::move(sets)), positions(std::move(positions)),
+          fonts(std::move(fonts))
     { }
 
     double uniform(double low, double high) { return low + (high - low) * random.generateDouble(); }
@@ -322,7 +335,7 @@ public:
     // A board of the look, `square` pixels a square, with its pieces seen from `bottom`, on a
     // margin of the page; `board` is where the squares are.
     QImage drawBoard(const Chess::Position &position, Chess::Side bottom, int square,
-                     const Look &look, QRect &board)
+                     const Look &look, QRect &board, LabelLines *labelled = nullptr)
     {
         const int margin = chance(0.5) ? between(0, square) : 0;
         const int size = 8 * square;
@@ -350,8 +363,11 @@ public:
             tint.setAlphaF(uniform(0.25, 0.6));
             painter.fillRect(cell(Chess::Square(between(0, 63))), tint);
         }
-        if (look.insideCoordinates || look.outsideCoordinates)
-            drawCoordinates(painter, look, board, bottom, margin);
+        if (look.insideCoordinates || look.outsideCoordinates) {
+            const LabelLines lines = drawCoordinates(painter, look, board, bottom, margin);
+            if (labelled)
+                *labelled = lines;
+        }
         PieceSet &set = *sets.at(between(0, sets.size() - 1));
         const bool tone = chance(0.4);
         const int low = between(0, 70), high = between(185, 255);
@@ -391,35 +407,75 @@ public:
         return image;
     }
 
-    void drawCoordinates(QPainter &painter, const Look &look, const QRect &board,
-                         Chess::Side bottom, int margin)
+    // The coordinates as programs and books print them: in a corner of the squares along two
+    // edges, or outside the board, in one of the fonts, small letters or capitals.
+    LabelLines drawCoordinates(QPainter &painter, const Look &look, const QRect &board,
+                               Chess::Side bottom, int margin)
     {
+        using Vision::LabelLine;
         const double square = board.width() / 8.0;
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(qMax(6, int(square * uniform(0.16, 0.26))));
-        font.setBold(chance(0.5));
+        QFont font(fonts.isEmpty() ? QStringLiteral("DejaVu Sans")
+                                   : fonts.at(between(0, int(fonts.size()) - 1)));
+        font.setPixelSize(qMax(6, int(square * uniform(0.14, 0.3))));
+        font.setBold(chance(0.4));
         painter.setFont(font);
-        for (int i = 0; i < 8; ++i) {
-            const QString file(QChar(bottom == Chess::Side::White ? 'a' + i : 'h' - i));
-            const QString rank(QChar(bottom == Chess::Side::White ? '8' - i : '1' + i));
-            if (look.insideCoordinates) {
+        const bool capitals = chance(0.15);
+        LabelLines lines;
+        if (look.insideCoordinates) {
+            // Files in the bottom row's right or left corners; ranks in the left column's top
+            // corners, or the right column's.
+            const bool filesRight = chance(0.6);
+            const bool ranksLeft = chance(0.6);
+            lines << (filesRight ? LabelLine::FilesBottomRight : LabelLine::FilesBottomLeft)
+                  << (ranksLeft ? LabelLine::RanksLeftTop : LabelLine::RanksRightTop);
+            for (int i = 0; i < 8; ++i) {
                 const QRectF fileCell(board.left() + i * square, board.top() + 7 * square, square,
                                       square);
-                const QRectF rankCell(board.left(), board.top() + i * square, square, square);
-                painter.setPen(i % 2 ? look.light : look.dark);
-                painter.drawText(fileCell.adjusted(2, 1, -2, -1), Qt::AlignRight | Qt::AlignBottom,
-                                 file);
-                painter.setPen(i % 2 ? look.dark : look.light);
-                painter.drawText(rankCell.adjusted(2, 1, -2, -1), Qt::AlignLeft | Qt::AlignTop,
-                                 rank);
-            } else if (margin >= square * 0.3) {
-                painter.setPen(look.page.lightness() > 128 ? Qt::black : Qt::white);
+                const QRectF rankCell(board.left() + (ranksLeft ? 0 : 7) * square,
+                                      board.top() + i * square, square, square);
+                const bool fileOnDark = (7 + i) % 2 == 1;
+                const bool rankOnDark = (i + (ranksLeft ? 0 : 7)) % 2 == 1;
+                painter.setPen(fileOnDark ? look.light : look.dark);
+                painter.drawText(fileCell.adjusted(2, 1, -2, -1),
+                                 (filesRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom,
+                                 label(LabelLine::FilesBelow, i, bottom, capitals));
+                painter.setPen(rankOnDark ? look.light : look.dark);
+                painter.drawText(rankCell.adjusted(2, 1, -2, -1),
+                                 (ranksLeft ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop,
+                                 label(LabelLine::RanksLeft, i, bottom, capitals));
+            }
+        } else if (margin >= square * 0.3) {
+            // Below and left, and now and then above and right too.
+            lines << LabelLine::FilesBelow << LabelLine::RanksLeft;
+            const bool allRound = chance(0.3);
+            if (allRound)
+                lines << LabelLine::FilesAbove << LabelLine::RanksRight;
+            painter.setPen(look.page.lightness() > 128 ? Qt::black : Qt::white);
+            for (int i = 0; i < 8; ++i) {
+                const QString file = label(LabelLine::FilesBelow, i, bottom, capitals);
+                const QString rank = label(LabelLine::RanksLeft, i, bottom, capitals);
                 painter.drawText(QRectF(board.left() + i * square, board.bottom(), square, margin),
                                  Qt::AlignCenter, file);
                 painter.drawText(QRectF(0, board.top() + i * square, margin, square),
                                  Qt::AlignCenter, rank);
+                if (!allRound)
+                    continue;
+                painter.drawText(QRectF(board.left() + i * square, 0, square, margin),
+                                 Qt::AlignCenter, file);
+                painter.drawText(QRectF(board.right(), board.top() + i * square, margin, square),
+                                 Qt::AlignCenter, rank);
             }
         }
+        return lines;
+    }
+
+    // The text of the label at a place, as the classifier of coordinates names it.
+    static QString label(Vision::LabelLine line, int index, Chess::Side bottom, bool capitals)
+    {
+        const int label = Vision::CoordinateLabels::labelAt(line, index, bottom);
+        const char first = capitals ? 'A' : 'a';
+        return label >= Vision::rankLabel(0) ? QString(QChar('1' + label - Vision::rankLabel(0)))
+                                             : QString(QChar(first + label - Vision::fileLabel(0)));
     }
 
     // Blur, scale, noise and JPEG, as screenshots, scans and the web treat a picture; `scale`
@@ -467,21 +523,61 @@ public:
     QRandomGenerator random;
     QList<PieceSet *> sets;
     QStringList positions;
+    QStringList fonts; // families
 };
 
-int writeTiles(Generator &generator, int boards, const QString &output)
+// A tile's samples as bytes, then its class: a record of the tiles' files.
+QByteArray tileBytes(const Vision::SquareTile &samples, int tileClass)
+{
+    QByteArray bytes(Vision::TileSize * Vision::TileSize + 1, '\0');
+    for (int i = 0; i < Vision::TileSize * Vision::TileSize; ++i)
+        bytes[i] = char(qBound(0, int(std::lround(samples[i] * 255)), 255));
+    bytes[bytes.size() - 1] = char(tileClass);
+    return bytes;
+}
+
+// The glyphs that the program finds where coordinates go, each with the label it is: its place's
+// when the board has coordinates there, else none. A glyph of another place that overlaps a
+// coordinate is left out, being neither.
+qint64 writeLabels(QFile &file, const Vision::GrayImage &gray, const QRectF &board,
+                   const LabelLines &labelled, Chess::Side bottom)
+{
+    const QList<Vision::LabelGlyph> glyphs = Vision::CoordinateLabels::glyphsOf(gray, board);
+    QList<QRectF> labels;
+    for (const Vision::LabelGlyph &glyph : glyphs)
+        if (labelled.contains(glyph.line))
+            labels << glyph.where;
+    qint64 count = 0;
+    for (const Vision::LabelGlyph &glyph : glyphs) {
+        int label = Vision::NoLabel;
+        if (labelled.contains(glyph.line))
+            label = Vision::CoordinateLabels::labelAt(glyph.line, glyph.index, bottom);
+        else if (std::any_of(labels.cbegin(), labels.cend(),
+                             [&](const QRectF &at) { return at.intersects(glyph.where); }))
+            continue;
+        file.write(tileBytes(Vision::sampleSquare(gray, glyph.cut), label));
+        ++count;
+    }
+    return count;
+}
+
+int writeTiles(Generator &generator, int boards, const QString &output, const QString &labels)
 {
     QFile file(output);
     if (!file.open(QIODevice::WriteOnly))
         fail(QStringLiteral("%1 cannot be written").arg(output));
-    qint64 count = 0;
+    QFile labelFile(labels);
+    if (!labels.isEmpty() && !labelFile.open(QIODevice::WriteOnly))
+        fail(QStringLiteral("%1 cannot be written").arg(labels));
+    qint64 count = 0, labelCount = 0;
     for (int b = 0; b < boards; ++b) {
         const Look look = generator.randomLook(false);
         const Chess::Position position = generator.randomPosition();
         const Chess::Side bottom = generator.chance(0.5) ? Chess::Side::White : Chess::Side::Black;
         const int square = generator.between(16, 110);
         QRect board;
-        const QImage drawn = generator.drawBoard(position, bottom, square, look, board);
+        LabelLines labelled;
+        const QImage drawn = generator.drawBoard(position, bottom, square, look, board, &labelled);
         double scale = 1;
         const Vision::GrayImage gray =
             Vision::GrayImage::fromImage(generator.degrade(drawn, scale));
@@ -500,15 +596,16 @@ int writeTiles(Generator &generator, int boards, const QString &output)
                 continue;
             const Vision::SquareTile tile = Vision::sampleSquare(
                 gray, QRectF(origin + QPointF(column * step, row * step), QSizeF(step, step)));
-            QByteArray bytes(Vision::TileSize * Vision::TileSize + 1, '\0');
-            for (int i = 0; i < Vision::TileSize * Vision::TileSize; ++i)
-                bytes[i] = char(qBound(0, int(std::lround(tile[i] * 255)), 255));
-            bytes[bytes.size() - 1] = char(Vision::classOf(piece));
-            file.write(bytes);
+            file.write(tileBytes(tile, Vision::classOf(piece)));
             ++count;
         }
+        if (!labels.isEmpty())
+            labelCount += writeLabels(labelFile, gray, QRectF(origin, QSizeF(8 * step, 8 * step)),
+                                      labelled, bottom);
     }
     std::printf("%lld tiles from %d boards\n", count, boards);
+    if (!labels.isEmpty())
+        std::printf("%lld glyphs where coordinates go\n", labelCount);
     return 0;
 }
 
@@ -535,6 +632,36 @@ QImage onPage(Generator &generator, const QImage &board, QRect &where)
                   generator.between(0, height - board.height()), board.width(), board.height());
     painter.drawImage(where.topLeft(), board);
     return page;
+}
+
+// The families of every font under the folders, in a fixed order; DejaVu Sans and Serif when
+// none is given.
+QStringList fontFamilies(const QStringList &folders)
+{
+    QStringList files;
+    for (const QString &folder : folders) {
+        QDirIterator found(folder, {QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (found.hasNext())
+            files << found.next();
+    }
+    files.sort();
+    // Fonts of symbols, which draw no letters of their own, are left out.
+    const QString coordinates = QStringLiteral("abcdefghABCDEFGH12345678");
+    QStringList families;
+    for (const QString &file : std::as_const(files)) {
+        const QRawFont font(file, 20);
+        if (!std::all_of(coordinates.cbegin(), coordinates.cend(),
+                         [&](QChar c) { return font.supportsCharacter(c); }))
+            continue;
+        for (const QString &family :
+             QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(file)))
+            if (!families.contains(family))
+                families << family;
+    }
+    if (families.isEmpty())
+        families << QStringLiteral("DejaVu Sans") << QStringLiteral("DejaVu Serif");
+    return families;
 }
 
 int writePictures(Generator &generator, int boards, const QString &output, bool page, bool hatched)
@@ -592,7 +719,13 @@ int main(int argc, char *argv[])
                                   QStringLiteral("set each board in a page"));
     const QCommandLineOption hatched(QStringLiteral("hatched"),
                                      QStringLiteral("hatched dark squares"));
-    parser.addOptions({seed, boards, out, positions, page, hatched});
+    const QCommandLineOption labels(QStringLiteral("labels"),
+                                    QStringLiteral("glyphs where coordinates go"),
+                                    QStringLiteral("PATH"));
+    const QCommandLineOption fontFolders(QStringLiteral("fonts"),
+                                         QStringLiteral("fonts for the coordinates"),
+                                         QStringLiteral("DIR"));
+    parser.addOptions({seed, boards, out, positions, page, hatched, labels, fontFolders});
     parser.process(application);
     const QStringList arguments = parser.positionalArguments();
     if (arguments.size() < 2 || !parser.isSet(out))
@@ -612,10 +745,11 @@ int main(int argc, char *argv[])
             if (!line.trimmed().isEmpty() && !line.startsWith(u'#'))
                 fens << line.trimmed();
     }
-    Generator generator(parser.value(seed).toUInt(), sets, fens);
+    Generator generator(parser.value(seed).toUInt(), sets, fens,
+                        fontFamilies(parser.values(fontFolders)));
     const int count = parser.value(boards).toInt();
     if (arguments.first() == u"tiles")
-        return writeTiles(generator, count, parser.value(out));
+        return writeTiles(generator, count, parser.value(out), parser.value(labels));
     if (arguments.first() == u"pictures")
         return writePictures(generator, count, parser.value(out), parser.isSet(page),
                              parser.isSet(hatched));

@@ -4,12 +4,14 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Trains the square classifier on tiles that morvanta-boardgen cut, and writes it as the program
-reads it (src/vision/squareclassifier.h): the model, a few fixed tiles with the scores this
+"""Trains the square classifier on tiles that morvanta-boardgen cut, or with --kind labels the
+classifier of coordinates on the glyphs it found where coordinates go, and writes it as the
+program reads it (src/vision/tileclassifier.h): the model, a few fixed tiles with the scores this
 training gives them, for the program's own inference to be checked against, and each held-out
 set's accuracy.
 
-usage: train-squares.py --out MODEL --record SCORES [--held NAME=TILES ...] TILES...
+usage: train-squares.py [--kind squares|labels] --out MODEL --record SCORES
+                        [--held NAME=TILES ...] TILES...
 
 Debian's python3-torch, on the CPU, two threads, from a fixed seed: the same tiles give the same
 model. The run takes a few minutes on two cores.
@@ -25,9 +27,14 @@ import torch
 from torch import nn
 
 TILE = 32
-CLASSES = 13
 LEAST_SPREAD = 0.05  # LeastTileSpread
-LETTERS = ".kqrnbpKQRNBP"  # EmptyClass, then the chess core's pieces
+# Each kind's classes, a letter each: the squares' EmptyClass, then the chess core's pieces; the
+# coordinates' NoLabel, then the files' letters and the ranks' figures. A knight facing the other
+# way is still a knight, and a letter is no letter mirrored; the squares' network is the larger.
+KINDS = {
+    "squares": {"letters": ".kqrnbpKQRNBP", "mirrored": True, "widths": (12, 24, 48, 96)},
+    "labels": {"letters": ".abcdefgh12345678", "mirrored": False, "widths": (8, 16, 32, 64)},
+}
 MAGIC = b"MVSQ"
 VERSION = 1
 CONVOLUTION, HIDDEN, SCORES = 1, 2, 3
@@ -50,14 +57,15 @@ def normalized(samples):
     return ((values - mean) / spread).reshape(-1, 1, TILE, TILE)
 
 
-def network():
+def network(widths, classes):
+    first, second, third, hidden = widths
     return nn.Sequential(
-        nn.Conv2d(1, 12, 3, padding=1), nn.ReLU(), nn.MaxPool2d(2),
-        nn.Conv2d(12, 24, 3, padding=1), nn.ReLU(), nn.MaxPool2d(2),
-        nn.Conv2d(24, 48, 3, padding=1), nn.ReLU(), nn.MaxPool2d(2),
+        nn.Conv2d(1, first, 3, padding=1), nn.ReLU(), nn.MaxPool2d(2),
+        nn.Conv2d(first, second, 3, padding=1), nn.ReLU(), nn.MaxPool2d(2),
+        nn.Conv2d(second, third, 3, padding=1), nn.ReLU(), nn.MaxPool2d(2),
         nn.Flatten(),
-        nn.Linear(48 * 4 * 4, 96), nn.ReLU(),
-        nn.Linear(96, CLASSES),
+        nn.Linear(third * 4 * 4, hidden), nn.ReLU(),
+        nn.Linear(hidden, classes),
     )
 
 
@@ -95,7 +103,11 @@ def main():
     parser.add_argument("--seed", type=int, default=20270103)
     parser.add_argument("--epochs", type=int, default=16)
     parser.add_argument("--threads", type=int, default=2)
+    parser.add_argument("--kind", choices=sorted(KINDS), default="squares")
     arguments = parser.parse_args()
+    kind = KINDS[arguments.kind]
+    letters = kind["letters"]
+    class_count = len(letters)
 
     started = time.time()
     torch.manual_seed(arguments.seed)
@@ -104,9 +116,9 @@ def main():
     parts = [read_tiles(path) for path in arguments.tiles]
     samples = np.concatenate([p[0] for p in parts])
     classes = np.concatenate([p[1] for p in parts])
-    print(f"{len(samples)} tiles; per class {np.bincount(classes, minlength=CLASSES).tolist()}")
+    print(f"{len(samples)} tiles; per class {np.bincount(classes, minlength=class_count).tolist()}")
 
-    model = network()
+    model = network(kind["widths"], class_count)
     optimiser = torch.optim.Adam(model.parameters(), lr=2e-3)
     schedule = torch.optim.lr_scheduler.OneCycleLR(
         optimiser, max_lr=3e-3, total_steps=arguments.epochs * ((len(samples) + 255) // 256))
@@ -118,9 +130,9 @@ def main():
         for start in range(0, len(order), 256):
             batch = order[start : start + 256]
             x = torch.from_numpy(normalized(samples[batch]))
-            # A knight facing the other way is still a knight.
-            flip = torch.from_numpy(rng.random(len(batch)) < 0.5)
-            x[flip] = x[flip].flip(3)
+            if kind["mirrored"]:
+                flip = torch.from_numpy(rng.random(len(batch)) < 0.5)
+                x[flip] = x[flip].flip(3)
             y = torch.from_numpy(classes[batch])
             optimiser.zero_grad()
             loss = loss_of(model(x), y)
@@ -138,12 +150,12 @@ def main():
         out.write("# SPDX-FileCopyrightText: 2027 The Morvanta developers\n#\n"
                   "# SPDX-License-Identifier: GPL-3.0-or-later\n#\n"
                   "# Tiles and the scores that tools/train-squares.py gave them: a line each, its\n"
-                  "# class, its 1024 samples in hexadecimal, then the 13 scores.\n")
-        for c in range(CLASSES):
+                  f"# class, its 1024 samples in hexadecimal, then the {class_count} scores.\n")
+        for c in range(class_count):
             index = int(np.flatnonzero(classes == c)[0])
             with torch.no_grad():
                 scores = torch.softmax(model(torch.from_numpy(normalized(samples[index : index + 1]))), 1)[0]
-            out.write(f"{LETTERS[c]} {samples[index].tobytes().hex()} "
+            out.write(f"{letters[c]} {samples[index].tobytes().hex()} "
                       + " ".join(f"{s:.6f}" for s in scores.tolist()) + "\n")
     print(f"training: {accuracy(model, samples, classes):.4%} of tiles")
     for held in arguments.held:

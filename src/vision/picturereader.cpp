@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "vision/boardfinder.h"
+#include "vision/coordinatelabels.h"
 #include "vision/grayimage.h"
 #include "vision/squareclassifier.h"
 #include "vision/squaretile.h"
@@ -142,7 +143,9 @@ BoardReading readBoard(const GrayImage &gray, const QRectF &where)
         sure[at] = *best >= PictureReader::SureScore;
     }
     keepToTheRules(scores, seen, sure);
-    const bool white = whiteAtBottom(seen);
+    // The coordinates printed along the board decide, when there are any; else the position.
+    const std::optional<Chess::Side> printed = CoordinateLabels::sideAtTheBottom(gray, where);
+    const bool white = printed ? *printed == Chess::Side::White : whiteAtBottom(seen);
     BoardReading board;
     board.where = where;
     board.entry.orientation = white ? Chess::Side::White : Chess::Side::Black;

@@ -3,17 +3,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // libFuzzer's target for the picture reader's own code: the board finder, the squares' tiles and
-// the classifier, behind Qt's decoders. The first two bytes give the picture's width, the rest
-// are its grey pixels row by row. Beyond crashes and the sanitizers' reports, a board that is not
-// within the picture, or a reading that neither has boards nor says why, ends the run.
+// the classifier, behind Qt's decoders; and the search for coordinates around a board in the
+// middle of the picture, wherever the finder finds one. The first two bytes give the picture's
+// width, the rest are its grey pixels row by row. Beyond crashes and the sanitizers' reports, a
+// board or a glyph that is not within the picture, or a reading that neither has boards nor says
+// why, ends the run.
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "vision/coordinatelabels.h"
+#include "vision/grayimage.h"
 #include "vision/picturereader.h"
 
 namespace {
@@ -55,5 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (board.unsure.size() > 64)
             fail("more squares to check than a board has");
     }
+    // Coordinates looked for around a board of three quarters of the picture, in its middle.
+    const double side = 0.75 * std::min(width, height);
+    const QRectF middle((width - side) / 2, (height - side) / 2, side, side);
+    const Vision::GrayImage gray = Vision::GrayImage::fromImage(image);
+    for (const Vision::LabelGlyph &glyph : Vision::CoordinateLabels::glyphsOf(gray, middle)) {
+        if (glyph.where.left() < 0 || glyph.where.top() < 0 || glyph.where.right() > width ||
+            glyph.where.bottom() > height)
+            fail("a glyph outside the picture");
+        if (!(glyph.cut.width() > 0) || glyph.cut.width() != glyph.cut.height())
+            fail("a glyph's tile cut from no square");
+    }
+    Vision::CoordinateLabels::sideAtTheBottom(gray, middle);
     return 0;
 }

@@ -14,10 +14,12 @@
 
 #include "chess/fen.h"
 #include "vision/boardfinder.h"
+#include "vision/coordinatelabels.h"
 #include "vision/grayimage.h"
 #include "vision/picturereader.h"
 #include "vision/squareclassifier.h"
 #include "vision/squaretile.h"
+#include "vision/tileclassifier.h"
 
 namespace {
 
@@ -27,13 +29,17 @@ constexpr const char *Start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
 // From a game: each side's pawns on its own half, the kings castled.
 constexpr const char *Middlegame = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R";
 
-// How a test's board looks: its squares, and a piece set that the classifier was never shown.
+// How a test's board looks: its squares, a piece set that the classifier was never shown, and
+// where its coordinates are printed, in the platform's own font.
 struct Look
 {
+    enum class Coordinates { None, Outside, Inside };
+
     QColor light = QColor(240, 217, 181);
     QColor dark = QColor(181, 136, 99);
     bool hatched = false;
     QString set = QStringLiteral("book");
+    Coordinates coordinates = Coordinates::None;
 };
 
 QImage pieceImage(const QString &set, Chess::Piece piece, int size)
@@ -52,6 +58,34 @@ QImage pieceImage(const QString &set, Chess::Piece piece, int size)
     QPainter painter(&image);
     renderer.render(&painter, QRectF(0, 0, size, size));
     return image;
+}
+
+// The files' letters below the board and the ranks' figures left of it, or in the corners of the
+// bottom row's and the left column's squares.
+void drawCoordinates(QPainter &painter, const QPoint &at, int square, Side bottom, const Look &look)
+{
+    if (look.coordinates == Look::Coordinates::None)
+        return;
+    QFont font = painter.font();
+    font.setPixelSize(square / 4);
+    painter.setFont(font);
+    const bool inside = look.coordinates == Look::Coordinates::Inside;
+    for (int i = 0; i < 8; ++i) {
+        const bool white = bottom == Side::White;
+        const QString file(QChar(white ? 'a' + i : 'h' - i));
+        const QString rank(QChar(white ? '8' - i : '1' + i));
+        const QRect below(at.x() + i * square, at.y() + (inside ? 7 : 8) * square, square,
+                          inside ? square : square / 2);
+        const QRect left(inside ? at.x() : at.x() - square / 2, at.y() + i * square,
+                         inside ? square : square / 2, square);
+        // Inside, each in the colour of the other squares.
+        painter.setPen(!inside ? Qt::black : i % 2 ? look.dark : look.light);
+        painter.drawText(below.adjusted(2, 1, -2, -1),
+                         inside ? Qt::AlignRight | Qt::AlignBottom : Qt::AlignCenter, file);
+        painter.setPen(!inside ? Qt::black : i % 2 ? look.light : look.dark);
+        painter.drawText(left.adjusted(2, 1, -2, -1),
+                         inside ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignCenter, rank);
+    }
 }
 
 // A board of `square` pixels a square at `at` on the picture, with the position's pieces seen
@@ -87,6 +121,7 @@ void drawBoard(QImage &picture, const QPoint &at, int square, const QString &pla
                 painter.drawImage(cell.topLeft(), pieceImage(look.set, piece, square));
         }
     }
+    drawCoordinates(painter, at, square, bottom, look);
 }
 
 QImage page(int width, int height, QColor colour = Qt::white)
@@ -94,6 +129,17 @@ QImage page(int width, int height, QColor colour = Qt::white)
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(colour);
     return picture;
+}
+
+// The placement of the board turned round, as it reads from the other side.
+QString turned(const QString &placement)
+{
+    const Chess::Position position =
+        *Chess::Fen::read(placement + QStringLiteral(" w - - 0 1")).position;
+    Chess::Position turnedRound;
+    for (Chess::Square square = 0; square < Chess::SquareCount; ++square)
+        turnedRound.put(Chess::Square(Chess::SquareCount - 1 - square), position.at(square));
+    return Chess::Fen::write(turnedRound).section(u' ', 0, 0);
 }
 
 QString placementOf(const Vision::BoardReading &board)
@@ -149,27 +195,45 @@ class TestVision : public QObject
     Q_OBJECT
 
 private slots:
-    // The program's own inference gives the scores that the training gave the same tiles.
+    // The program's own inference gives the scores that the training gave the same tiles, for
+    // the squares' network and the coordinates'.
+    void inferenceMatchesTraining_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("recorded");
+        QTest::addColumn<int>("classes");
+        QTest::newRow("squares") << QStringLiteral(":/vision/squares.mvsq")
+                                 << QStringLiteral(":/recorded-scores.txt")
+                                 << Vision::SquareClassCount;
+        QTest::newRow("coordinates")
+            << QStringLiteral(":/vision/labels.mvsq") << QStringLiteral(":/recorded-labels.txt")
+            << Vision::LabelClassCount;
+    }
+
     void inferenceMatchesTraining()
     {
-        QFile file(QStringLiteral(":/recorded-scores.txt"));
+        QFETCH(QString, model);
+        QFETCH(QString, recorded);
+        QFETCH(int, classes);
+        QFile modelFile(model), file(recorded);
+        QVERIFY(modelFile.open(QIODevice::ReadOnly));
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-        const Vision::SquareClassifier &classifier = Vision::SquareClassifier::builtIn();
-        QVERIFY2(classifier.isValid(), qPrintable(classifier.problem()));
+        const Vision::TileClassifier classifier(modelFile.readAll(), classes);
+        QVERIFY(classifier.isValid());
         int checked = 0;
         for (const QByteArray &line : file.readAll().split('\n')) {
             if (line.isEmpty() || line.startsWith('#'))
                 continue;
             const QList<QByteArray> fields = line.split(' ');
-            QCOMPARE(fields.size(), 2 + Vision::SquareClassCount);
+            QCOMPARE(fields.size(), 2 + classes);
             const QByteArray samples = QByteArray::fromHex(fields.at(1));
             QCOMPARE(samples.size(), Vision::TileSize * Vision::TileSize);
             Vision::SquareTile tile;
             for (int i = 0; i < samples.size(); ++i)
                 tile[i] = float(quint8(samples.at(i))) / 255.0f;
             Vision::normalizeTile(tile);
-            const Vision::SquareScores scores = classifier.classify(tile);
-            for (int c = 0; c < Vision::SquareClassCount; ++c)
+            const std::vector<float> scores = classifier.chances(tile);
+            for (int c = 0; c < classes; ++c)
                 QVERIFY2(std::abs(scores[c] - fields.at(2 + c).toFloat()) < 2e-4,
                          qPrintable(QStringLiteral("%1, class %2: %3 instead of %4")
                                         .arg(QString::fromLatin1(fields.at(0)))
@@ -178,7 +242,10 @@ private slots:
                                         .arg(QString::fromLatin1(fields.at(2 + c)))));
             ++checked;
         }
-        QCOMPARE(checked, Vision::SquareClassCount);
+        QCOMPARE(checked, classes);
+        // The program's squares are classified by this same network.
+        QVERIFY2(Vision::SquareClassifier::builtIn().isValid(),
+                 qPrintable(Vision::SquareClassifier::builtIn().problem()));
     }
 
     void damagedModelsAreRefused_data()
@@ -323,6 +390,7 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("placement");
         QTest::addColumn<Side>("bottom");
+        QTest::addColumn<QString>("castling");
         Look noto;
         noto.set = QStringLiteral("noto");
         noto.light = QColor(222, 227, 230);
@@ -340,19 +408,34 @@ private slots:
             Look look;
             int square;
             bool jpeg;
+            std::optional<Side> readAs = std::nullopt; // when not `bottom`
         };
+        // Each side's pawns about to promote, and each king in the other's half: the position
+        // alone says Black is at the bottom when White is, and the coordinates decide.
+        const QString race = QStringLiteral("8/1P2K1P1/8/8/8/8/2p1k1p1/8");
+        Look outside, inside = noto;
+        outside.coordinates = Look::Coordinates::Outside;
+        inside.coordinates = Look::Coordinates::Inside;
         const Case cases[] = {
             {"book, the start", start, Side::White, Look(), 50, false},
+            {"a race, no coordinates: the position misleads", race, Side::White, Look(), 50, false,
+             Side::Black},
+            {"a race, coordinates outside", race, Side::White, outside, 50, false},
+            {"a race from Black, coordinates inside", race, Side::Black, inside, 60, true},
             {"book, a middlegame from Black", middlegame, Side::Black, Look(), 40, false},
             {"noto, a middlegame", middlegame, Side::White, noto, 64, false},
             {"noto from Black, JPEG at 60", middlegame, Side::Black, noto, 48, true},
             {"hatched, a middlegame", middlegame, Side::White, book, 45, false},
         };
         for (const Case &c : cases) {
-            QImage picture = page(8 * c.square + 80, 8 * c.square + 60, QColor(250, 250, 250));
+            QImage picture = page(8 * c.square + 80, 8 * c.square + 70, QColor(250, 250, 250));
             drawBoard(picture, {40, 30}, c.square, c.placement, c.bottom, c.look);
             QTest::newRow(c.name) << (c.jpeg ? pngOf(picture, "JPEG", 60) : pngOf(picture))
-                                  << c.placement << c.bottom;
+                                  << (c.readAs ? turned(c.placement) : c.placement)
+                                  << c.readAs.value_or(c.bottom)
+                                  << (c.placement == start            ? QStringLiteral("KQkq")
+                                          : c.placement == middlegame ? QStringLiteral("KQ")
+                                                                      : QStringLiteral("-"));
         }
     }
 
@@ -361,6 +444,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, placement);
         QFETCH(Side, bottom);
+        QFETCH(QString, castling);
         const Vision::PictureReading reading = Vision::PictureReader::readData(file);
         QVERIFY2(reading.problem.isEmpty(), qPrintable(reading.problem));
         QCOMPARE(reading.boards.size(), 1);
@@ -370,9 +454,7 @@ private slots:
         // Fitted as a paste fits it: White to move, the castlings the kings and rooks allow.
         QCOMPARE(board.entry.position.sideToMove(), Side::White);
         const QString fields = Chess::Fen::write(board.entry.position).section(u' ', 2, 2);
-        QCOMPARE(fields,
-                 placement == QString::fromLatin1(Start) ? QStringLiteral("KQkq")
-                                                         : QStringLiteral("KQ"));
+        QCOMPARE(fields, castling);
     }
 
     // Whatever the picture, a clear answer and no board. (make bench times them.)
@@ -486,5 +568,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVision)
+QTEST_MAIN(TestVision)
 #include "tst_vision.moc"
