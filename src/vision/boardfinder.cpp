@@ -26,8 +26,12 @@ constexpr double LargestSquare = 24;
 constexpr int SmoothingReach = 1;
 constexpr int EdgeReach = 2;
 constexpr int EdgeStep = 12;
-// The longest break in an edge, in pixels of its level: an arrow or a piece over the line.
+// The longest break in an edge, in pixels of its level: an arrow or a piece over the line. A
+// book's sparse, pale hatching breaks the lines between its squares more often, which a second
+// search looks through, when the first finds nothing: a longer break would join the edges of a
+// board to those of the text around it.
 constexpr int LongestBreak = 3;
+constexpr int PatientBreak = 6;
 // Of the seven lines inside a board each way, how many must be found.
 constexpr int LeastInnerLines = 5;
 // How far a board may be from square, as a share of its size.
@@ -109,7 +113,7 @@ GrayImage transposed(const GrayImage &image)
 }
 
 // The upright edges of the picture that are as long as a board of the level's squares.
-std::vector<Run> uprightRuns(const GrayImage &image, const SquareSizes &sizes)
+std::vector<Run> uprightRuns(const GrayImage &image, const SquareSizes &sizes, int longestBreak)
 {
     const int w = image.width(), h = image.height();
     const int shortest = int(8 * sizes.smallest * 0.9);
@@ -128,7 +132,7 @@ std::vector<Run> uprightRuns(const GrayImage &image, const SquareSizes &sizes)
         const quint8 *line = image.row(y);
         for (int x = EdgeReach; x + EdgeReach < w; ++x) {
             if (std::abs(int(line[x + EdgeReach]) - int(line[x - EdgeReach])) >= EdgeStep) {
-                if (start[x] < 0 || y - last[x] > LongestBreak + 1) {
+                if (start[x] < 0 || y - last[x] > longestBreak + 1) {
                     close(x);
                     start[x] = y;
                 }
@@ -368,13 +372,14 @@ bool squaresAlternate(const GrayImage &image, const QRectF &rect)
 }
 
 // The boards of one level of the pyramid, or of a part of it, in its pixels.
-std::vector<Candidate> boardsOfLevel(const GrayImage &level, const SquareSizes &sizes)
+std::vector<Candidate> boardsOfLevel(const GrayImage &level, const SquareSizes &sizes,
+                                     int longestBreak)
 {
     const GrayImage smooth = smoothed(level);
     const GrayImage turned = transposed(smooth);
     std::vector<Group> uprights, levels;
-    const std::vector<Run> uprightEdges = uprightRuns(smooth, sizes);
-    const std::vector<Run> levelEdges = uprightRuns(turned, sizes);
+    const std::vector<Run> uprightEdges = uprightRuns(smooth, sizes, longestBreak);
+    const std::vector<Run> levelEdges = uprightRuns(turned, sizes, longestBreak);
     for (const Shared shared : {Shared::Both, Shared::Start, Shared::End}) {
         for (Group &group : grouped(uprightEdges, shared))
             uprights.push_back(std::move(group));
@@ -420,7 +425,8 @@ double overlap(const QRectF &a, const QRectF &b)
 // level shows it: the finer the level, the nearer to a pixel its lines. A book's hatching may
 // hide it on the finest levels, which leaves it where a coarser level put it. In the picture's
 // pixels.
-QRectF refined(const std::vector<const GrayImage *> &pyramid, int index, QRectF rect)
+QRectF refined(const std::vector<const GrayImage *> &pyramid, int index, QRectF rect,
+               int longestBreak)
 {
     for (; index > 0; --index) {
         const GrayImage &finer = *pyramid[index - 1];
@@ -430,7 +436,8 @@ QRectF refined(const std::vector<const GrayImage *> &pyramid, int index, QRectF 
                                .toAlignedRect()
                                .intersected(QRect(0, 0, finer.width(), finer.height()));
         const GrayImage piece = finer.copy(part);
-        const std::vector<Candidate> found = boardsOfLevel(piece, {square * 0.9, square * 1.1});
+        const std::vector<Candidate> found =
+            boardsOfLevel(piece, {square * 0.9, square * 1.1}, longestBreak);
         const auto best = std::max_element(
             found.cbegin(), found.cend(), [&](const Candidate &a, const Candidate &b) {
                 return overlap(a.rect.translated(part.topLeft()), wanted) <
@@ -444,9 +451,8 @@ QRectF refined(const std::vector<const GrayImage *> &pyramid, int index, QRectF 
     return QRectF(rect.x() * scale, rect.y() * scale, rect.width() * scale, rect.height() * scale);
 }
 
-} // namespace
-
-QList<QRectF> findBoards(const GrayImage &image)
+// The boards of the picture, their edges broken for at most `longestBreak` pixels of a level.
+QList<QRectF> boardsOf(const GrayImage &image, int longestBreak)
 {
     // The picture halved again and again, while a board of the smallest squares fits.
     std::deque<GrayImage> halves; // which keeps its elements where they are as it grows
@@ -460,8 +466,9 @@ QList<QRectF> findBoards(const GrayImage &image)
         const GrayImage &level = *pyramid[index];
         if (qint64(level.width()) * level.height() > LargestLevel)
             continue;
-        for (Candidate candidate : boardsOfLevel(level, {SmallestSquare, LargestSquare})) {
-            candidate.rect = refined(pyramid, index, candidate.rect);
+        for (Candidate candidate :
+             boardsOfLevel(level, {SmallestSquare, LargestSquare}, longestBreak)) {
+            candidate.rect = refined(pyramid, index, candidate.rect, longestBreak);
             all.push_back(candidate);
         }
     }
@@ -496,6 +503,14 @@ QList<QRectF> findBoards(const GrayImage &image)
             boards << candidate.rect;
     }
     return boards;
+}
+
+} // namespace
+
+QList<QRectF> findBoards(const GrayImage &image)
+{
+    const QList<QRectF> boards = boardsOf(image, LongestBreak);
+    return boards.isEmpty() ? boardsOf(image, PatientBreak) : boards;
 }
 
 } // namespace Vision

@@ -21,7 +21,9 @@ namespace Vision {
 // board is looked for where its squares are 9 to 24 pixels, and the smoothing of each level
 // turns a book's hatching into grey); it pairs a group of upright edges of one height with a
 // group of level edges of one width, about as long, where each group's lines fall where seven
-// lines eight squares apart would, and then places the lines to a fraction of a pixel.
+// lines eight squares apart would, and then places the lines to a fraction of a pixel. When it
+// finds no board, it looks again through longer breaks in the edges, as a book's sparse hatching
+// makes them.
 // Eight by eight is all it takes: a tablecloth of more squares, or a crossword, is no board.
 QList<QRectF> findBoards(const GrayImage &image);
 

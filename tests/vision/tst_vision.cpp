@@ -437,6 +437,15 @@ private slots:
                                           : c.placement == middlegame ? QStringLiteral("KQ")
                                                                       : QStringLiteral("-"));
         }
+        // A board that filled its picture, drawn by morvanta-boardgen in the book set with
+        // sparse, pale hatching, scaled and saved as JPEG: the lines between its squares break
+        // so often that the finder looks again, more patiently.
+        QFile sparse(QStringLiteral(":/sparse-hatching.jpg"));
+        QVERIFY(sparse.open(QIODevice::ReadOnly));
+        QTest::newRow("sparse, pale hatching, filling the picture")
+            << sparse.readAll()
+            << QStringLiteral("r1n1k2r/pp2q3/2ppN1pb/2PPp2p/1PN1Pp1P/7B/P3QPP1/R1B1K2R")
+            << Side::White << QStringLiteral("KQkq");
     }
 
     void readsPositions()
