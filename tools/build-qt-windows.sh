@@ -17,7 +17,8 @@
 # beside this script, so that an archive that was swapped or damaged never reaches the build.
 #
 # Only what the editor and its tests use is built: Core, Gui, Widgets, Test, Svg; the windows and
-# offscreen platform plugins, the Windows styles; PNG, JPEG and BMP, from Qt's bundled libraries.
+# offscreen platform plugins, the Windows styles; PNG, JPEG, BMP and GIF, from Qt's bundled
+# libraries and its own code.
 #
 # PREFIX/source keeps what the Windows release owes its recipients: the source packages as
 # fetched, or Qt's archive as used with its checksum (the SVG module's in PREFIX/source/qt6-svg),
@@ -35,6 +36,11 @@ toolchain=$here/cmake/mingw-w64-x86_64.cmake
 if [ -f "$prefix/.complete" ] && [ ! -f "$prefix/source/components.json" ]; then
     # The release needs the build's record of its source and licences, which older builds lack.
     echo "Qt for Windows in $prefix has no record of its source and licences: building it anew."
+    rm -rf "$prefix"
+fi
+if [ -f "$prefix/.complete" ] && grep -Eq '^ +GIF \.+ no$' "$prefix/source/config.summary" 2>/dev/null; then
+    # Boards are read from GIF pictures too, which older builds left out.
+    echo "Qt for Windows in $prefix reads no GIF: building it anew."
     rm -rf "$prefix"
 fi
 [ -f "$prefix/.complete" ] && [ -f "$prefix/.complete-svg" ] && exit 0
@@ -149,7 +155,7 @@ build_base() {
             -DFEATURE_harfbuzz=ON \
             -DFEATURE_png=ON \
             -DFEATURE_jpeg=ON \
-            -DFEATURE_gif=OFF \
+            -DFEATURE_gif=ON \
             -DFEATURE_ico=OFF
         cp "$work/build/config.summary" "$prefix/source/"
     fi

@@ -514,8 +514,8 @@ private slots:
         QCOMPARE(reading.boards.size(), 1);
         QCOMPARE(placementOf(reading.boards.first()), QString::fromLatin1(Middlegame));
 
-        if (!QImageReader::supportedImageFormats().contains("gif"))
-            QSKIP("This Qt reads no GIF.");
+        // Debian's Qt and the Windows build's both read GIF.
+        QVERIFY(QImageReader::supportedImageFormats().contains("gif"));
         const Vision::PictureReading animated =
             Vision::PictureReader::readFile(QStringLiteral(":/animated.gif"));
         QVERIFY2(animated.problem.isEmpty(), qPrintable(animated.problem));
@@ -561,9 +561,7 @@ private slots:
         QTest::newRow("JPG") << QStringLiteral("Board.JPG") << true;
         QTest::newRow("jpeg") << QStringLiteral("scan.jpeg") << true;
         QTest::newRow("bmp") << QStringLiteral("a.bmp") << true;
-        // Where Qt has its GIF plugin, as Debian's Qt has; the Windows build's Qt has none.
-        QTest::newRow("gif") << QStringLiteral("a.gif")
-                             << QImageReader::supportedImageFormats().contains("gif");
+        QTest::newRow("gif") << QStringLiteral("a.gif") << true;
         QTest::newRow("pgn") << QStringLiteral("games.pgn") << false;
         QTest::newRow("svg") << QStringLiteral("diagram.svg") << false;
         QTest::newRow("no suffix") << QStringLiteral("png") << false;
