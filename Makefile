@@ -25,7 +25,7 @@
 # make model  retrain the classifiers of squares and of coordinates that read boards from pictures,
 #             from fixed seeds, on boards drawn in PyChess's piece sets and fonts and the
 #             program's own, with coordinates in free fonts (each unpacked from its Debian
-#             package); about half an hour on two cores. make test never trains
+#             package); just under an hour on two cores. make test never trains
 # make docs   retake docs/editor.png, the README's picture, in the end-to-end test
 #
 # The builds are CMake presets (CMakePresets.json): build/ is "default", build-asan/ is

@@ -9,7 +9,7 @@
 # and the glyphs where coordinates go, and each network trained on them, each from a fixed seed;
 # then the models and the scores each gives a few tiles go into the tree. The held-out sets'
 # tiles, and glyphs in the held-out DejaVu fonts, are drawn too, for the training to say how it
-# does on them. Takes about half an hour on two cores.
+# does on them. Takes just under an hour on two cores.
 #
 # usage: train-model.sh BOARDGEN SOURCES_ROOT WORK_DIR
 #   SOURCES_ROOT: where PyChess's package and the fonts' are unpacked, for its piece artwork and
@@ -47,7 +47,7 @@ held_out=("$pieces/leipzig" "$pieces/merida" "$pieces/merida_new" "$fonts/leipzi
 mkdir -p "$work"
 export QT_QPA_PLATFORM=offscreen
 started=$(date +%s)
-for seed in 11 12 13; do
+for seed in 11 12 13 14 15 16; do
     "$boardgen" tiles --seed $seed --boards 4000 --out "$work/tiles-$seed.bin" \
         --labels "$work/labels-$seed.bin" --fonts "$label_fonts" \
         --positions "$positions" "${training[@]}" &

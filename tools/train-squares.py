@@ -14,7 +14,8 @@ usage: train-squares.py [--kind squares|labels] --out MODEL --record SCORES
                         [--held NAME=TILES ...] TILES...
 
 Debian's python3-torch, on the CPU, two threads, from a fixed seed: the same tiles give the same
-model. The run takes a few minutes on two cores.
+model. On two cores the squares take about three quarters of an hour, the coordinates a few
+minutes.
 """
 
 import argparse
