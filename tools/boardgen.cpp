@@ -414,8 +414,7 @@ public:
     {
         using Vision::LabelLine;
         const double square = board.width() / 8.0;
-        QFont font(fonts.isEmpty() ? QStringLiteral("DejaVu Sans")
-                                   : fonts.at(between(0, int(fonts.size()) - 1)));
+        QFont font(fonts.at(between(0, int(fonts.size()) - 1)));
         font.setPixelSize(qMax(6, int(square * uniform(0.14, 0.3))));
         font.setBold(chance(0.4));
         painter.setFont(font);
@@ -523,7 +522,7 @@ public:
     QRandomGenerator random;
     QList<PieceSet *> sets;
     QStringList positions;
-    QStringList fonts; // families
+    QStringList fonts; // families, at least one
 };
 
 // A tile's samples as bytes, then its class: a record of the tiles' files.

@@ -16,9 +16,9 @@
 #include "games/gamelistmodel.h"
 #include "vision/picturereader.h"
 
-// The files the window works with: the file of games open in the game list (or the boards of a
-// picture), with the list's
-// filter and order, the entry of it last shown, and the collection that diagrams are added to.
+// The files the window works with: the file of games open in the game list, or the boards of a
+// picture, with the list's filter and order, the entry of it last shown, and the collection that
+// diagrams are added to.
 struct FileModel
 {
     std::unique_ptr<GameListModel> list; // none before a file is opened

@@ -4,8 +4,6 @@
 
 #include "vision/coordinatelabels.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -81,12 +79,8 @@ constexpr Place Places[LabelLineCount] = {
 
 const TileClassifier &classifier()
 {
-    static const TileClassifier network(
-        [] {
-            QFile file(QString::fromLatin1(BuiltInModel));
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        }(),
-        LabelClassCount);
+    static const TileClassifier network(TileClassifier::builtInModel(BuiltInModel),
+                                        LabelClassCount);
     return network;
 }
 

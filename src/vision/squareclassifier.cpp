@@ -5,7 +5,6 @@
 #include "vision/squareclassifier.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <algorithm>
 
@@ -21,10 +20,7 @@ QString tr(const char *text) { return QCoreApplication::translate("Vision", text
 
 const SquareClassifier &SquareClassifier::builtIn()
 {
-    static const SquareClassifier classifier([] {
-        QFile file(QString::fromLatin1(BuiltInModel));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }());
+    static const SquareClassifier classifier(TileClassifier::builtInModel(BuiltInModel));
     return classifier;
 }
 

@@ -5,7 +5,7 @@
 #include "vision/tileclassifier.h"
 
 #include <QDataStream>
-#include <QIODevice>
+#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +30,12 @@ TileClassifier::TileClassifier(const QByteArray &model, int classes) : classes(c
         condition = Status::Damaged;
     if (condition != Status::Valid)
         layers.clear();
+}
+
+QByteArray TileClassifier::builtInModel(const char *resource)
+{
+    QFile file(QString::fromLatin1(resource));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool TileClassifier::read(const QByteArray &model)

@@ -26,6 +26,8 @@ public:
     // A network read from the bytes of a model file, which must give `classes` scores; check
     // status() before using it.
     TileClassifier(const QByteArray &model, int classes);
+    // The bytes of a model built into the program as a resource; none when it is not there.
+    static QByteArray builtInModel(const char *resource);
 
     Status status() const { return condition; }
     bool isValid() const { return condition == Status::Valid; }
