@@ -34,6 +34,9 @@ constexpr int LongestBreak = 3;
 constexpr int PatientBreak = 6;
 // Of the seven lines inside a board each way, how many must be found.
 constexpr int LeastInnerLines = 5;
+// Of the nine lines across a board each way, edges included, how many a board must show both
+// ways whose edges run on into the page on two sides.
+constexpr std::size_t NearlyAllLines = 8;
 // How far a board may be from square, as a share of its size.
 constexpr double SquareSlack = 0.07;
 // The most lines of one extent that a group of boards' edges may have: a page of boards in a
@@ -44,17 +47,23 @@ constexpr std::size_t MostLines = 40;
 constexpr std::size_t ProposingLines = 12;
 // How much lighter one colour of square must be than the other, in grey levels.
 constexpr int LeastSquareContrast = 8;
+// Of a board's 112 pairs of neighbouring squares, how many must alternate for a board placed a
+// square away from where its edges put it to be taken instead, and by how many more.
+constexpr int ClearlyAlternating = 96;
+constexpr int LeastBetterPairs = 5;
 // The most pixels a level of the pyramid is searched at: a larger picture's small boards are
 // looked for in its halves, which keeps the memory of a reading within bounds.
 constexpr qint64 LargestLevel = 16'000'000;
 
 // An edge along a column (or a row, in the picture turned): where it is, and where it starts and
-// ends along its line.
+// ends along its line; and whether it is longer than any board of the level, as an edge between
+// ranks is that runs on into a line of text beside the board.
 struct Run
 {
     int at;
     int start;
     int end;
+    bool overlong;
 };
 
 struct Candidate
@@ -112,7 +121,8 @@ GrayImage transposed(const GrayImage &image)
     return out;
 }
 
-// The upright edges of the picture that are as long as a board of the level's squares.
+// The upright edges of the picture that are as long as a board of the level's squares, or
+// longer.
 std::vector<Run> uprightRuns(const GrayImage &image, const SquareSizes &sizes, int longestBreak)
 {
     const int w = image.width(), h = image.height();
@@ -123,8 +133,8 @@ std::vector<Run> uprightRuns(const GrayImage &image, const SquareSizes &sizes, i
     const auto close = [&](int x) {
         if (start[x] >= 0) {
             const int length = last[x] + 1 - start[x];
-            if (length >= shortest && length <= longest)
-                runs.push_back({x, start[x], last[x] + 1});
+            if (length >= shortest)
+                runs.push_back({x, start[x], last[x] + 1, length > longest});
         }
         start[x] = -1;
     };
@@ -232,32 +242,43 @@ std::vector<Group> grouped(const std::vector<Run> &runs, Shared shared)
     const auto key = [&](int start, int end) {
         return (quint64(quint32(starts ? start : 0)) << 32) | quint32(ends ? end : 0);
     };
-    for (const Run &run : runs) {
+    // The group that a run belongs to, or -1.
+    const auto groupOf = [&](const Run &run) {
         const int slack = 3 + (run.end - run.start) / 50;
-        int home = -1;
         const int reach = slack / bucket + 1;
-        for (int s = run.start / bucket - reach; home < 0 && s <= run.start / bucket + reach; ++s) {
-            for (int e = run.end / bucket - reach; home < 0 && e <= run.end / bucket + reach; ++e) {
+        for (int s = run.start / bucket - reach; s <= run.start / bucket + reach; ++s) {
+            for (int e = run.end / bucket - reach; e <= run.end / bucket + reach; ++e) {
                 const auto found = buckets.find(key(s, e));
                 if (found == buckets.end())
                     continue;
                 for (const int g : found->second) {
                     if ((!starts || std::abs(run.start - groups[g].start) <= slack) &&
-                        (!ends || std::abs(run.end - groups[g].end) <= slack)) {
-                        home = g;
-                        break;
-                    }
+                        (!ends || std::abs(run.end - groups[g].end) <= slack))
+                        return g;
                 }
             }
         }
-        if (home < 0) {
-            home = int(groups.size());
-            groups.push_back({run.start, run.end, {}, {}, shared});
-            lengths.emplace_back();
-            buckets[key(run.start / bucket, run.end / bucket)].push_back(home);
+        return -1;
+    };
+    // An overlong run is a line of a group whose one end it shares, found among the others, and
+    // says nothing of how far the group reaches.
+    for (const bool overlong : {false, true}) {
+        if (overlong && shared == Shared::Both)
+            break;
+        for (const Run &run : runs) {
+            if (run.overlong != overlong)
+                continue;
+            const int home = groupOf(run);
+            if (home >= 0) {
+                groups[home].ats.push_back(run.at);
+                if (!overlong)
+                    lengths[home].push_back(run.end - run.start);
+            } else if (!overlong) {
+                buckets[key(run.start / bucket, run.end / bucket)].push_back(int(groups.size()));
+                groups.push_back({run.start, run.end, {run.at}, {}, shared});
+                lengths.push_back({run.end - run.start});
+            }
         }
-        groups[home].ats.push_back(run.at);
-        lengths[home].push_back(run.end - run.start);
     }
     // A group of one shared end reaches as far as most of its runs do.
     for (std::size_t g = 0; g < groups.size() && shared != Shared::Both; ++g) {
@@ -307,24 +328,33 @@ std::vector<Group> grouped(const std::vector<Run> &runs, Shared shared)
     return kept;
 }
 
-// Where the comb's lines put a board whose other edges span from `start`, `length` long: its
-// first line and the number of its seven inner lines that the comb has; none when the comb
-// does not fit it.
+// Where the comb's lines put a board whose other edges span from about `start`, `length` long:
+// its first line and the number of its seven inner lines that the comb has; none when the comb
+// does not fit it. The other edges may have run on into the page, text beside the board, by
+// some squares: of the places along the comb, the one that holds the most of its lines wins,
+// and of those the nearest to `start`.
 std::optional<std::pair<double, int>> placed(const Comb &comb, double start, double length)
 {
-    if (std::abs(comb.square * 8 - length) > SquareSlack * length + 2)
+    if (comb.steps.empty() || std::abs(comb.square * 8 - length) > SquareSlack * length + 2)
         return std::nullopt;
-    const double phase = std::round((start - comb.offset) / comb.square);
-    const double from = comb.offset + phase * comb.square;
-    if (std::abs(from - start) > 0.6 * comb.square)
-        return std::nullopt;
-    const int first = int(phase);
-    const int inner = int(std::count_if(comb.steps.cbegin(), comb.steps.cend(), [first](int step) {
-        return step > first && step < first + 8;
-    }));
+    const double near = (start - comb.offset) / comb.square;
+    const auto linesFrom = [&comb](int first, int last) {
+        return int(std::count_if(comb.steps.cbegin(), comb.steps.cend(),
+                                 [=](int step) { return step >= first && step <= last; }));
+    };
+    int first = int(std::round(near));
+    int most = linesFrom(first, first + 8);
+    for (int at = comb.steps.front() - 1; at <= comb.steps.back() + 1; ++at) {
+        const int lines = linesFrom(at, at + 8);
+        if (lines > most || (lines == most && std::abs(at - near) < std::abs(first - near))) {
+            first = at;
+            most = lines;
+        }
+    }
+    const int inner = linesFrom(first + 1, first + 7);
     if (inner < LeastInnerLines)
         return std::nullopt;
-    return std::make_pair(from, inner);
+    return std::make_pair(comb.offset + first * comb.square, inner);
 }
 
 // The mean grey of a patch of the picture, or -1 for one outside it.
@@ -371,6 +401,67 @@ bool squaresAlternate(const GrayImage &image, const QRectF &rect)
     return steps[steps.size() / 3] >= LeastSquareContrast;
 }
 
+// How many pairs of neighbouring squares differ as a board's do, all of them one way: near a
+// corner of each, `inset` of a square in, the square of one colour is lighter than its
+// neighbour of the other.
+int alternatingPairs(const GrayImage &image, const QRectF &rect, double inset)
+{
+    const double square = rect.width() / 8;
+    const int patch = std::max(1, int(square * 0.12));
+    const auto corner = [&](int column, int row) {
+        return patchMean(image, rect.x() + (column + inset) * square,
+                         rect.y() + (row + inset) * square, patch);
+    };
+    int lighter = 0, darker = 0;
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            const int here = corner(column, row);
+            for (const auto &[right, down] : {std::pair(1, 0), std::pair(0, 1)}) {
+                if (column + right > 7 || row + down > 7)
+                    continue;
+                const int there = corner(column + right, row + down);
+                if (here < 0 || there < 0)
+                    continue;
+                // From the square of the colour of a8 to its neighbour.
+                const int step = (row + column) % 2 ? there - here : here - there;
+                lighter += step >= LeastSquareContrast;
+                darker += step <= -LeastSquareContrast;
+            }
+        }
+    }
+    return std::max(lighter, darker);
+}
+
+// The pairs that alternate, near the corners or further in: a board found a little off
+// samples the squares' edges at their corners.
+int alternatingPairs(const GrayImage &image, const QRectF &rect)
+{
+    return std::max(alternatingPairs(image, rect, 0.12), alternatingPairs(image, rect, 0.3));
+}
+
+// The board where its squares are, when the edges put it a square off: where they run on into
+// the page beside it in a row or a column of text, or stop short at the picture's edge. Only a
+// board that alternates clearly better a square away moves: a book's fine hatching, sampled in
+// small patches, alternates little anywhere.
+QRectF onItsSquares(const GrayImage &image, const QRectF &rect)
+{
+    const double square = rect.width() / 8;
+    QRectF best = rect;
+    const int found = alternatingPairs(image, rect);
+    int bestPairs = found;
+    for (int down = -1; down <= 1; ++down) {
+        for (int right = -1; right <= 1; ++right) {
+            const QRectF moved = rect.translated(right * square, down * square);
+            const int pairs = alternatingPairs(image, moved);
+            if (pairs > bestPairs) {
+                best = moved;
+                bestPairs = pairs;
+            }
+        }
+    }
+    return bestPairs >= ClearlyAlternating && bestPairs >= found + LeastBetterPairs ? best : rect;
+}
+
 // The boards of one level of the pyramid, or of a part of it, in its pixels.
 std::vector<Candidate> boardsOfLevel(const GrayImage &level, const SquareSizes &sizes,
                                      int longestBreak)
@@ -390,8 +481,13 @@ std::vector<Candidate> boardsOfLevel(const GrayImage &level, const SquareSizes &
     for (const Group &upright : uprights) {
         const double height = upright.end - upright.start;
         for (const Group &across : levels) {
-            // One way at least, the board's edges end where its squares do.
-            if (upright.shared != Shared::Both && across.shared != Shared::Both)
+            // One way at least, the board's edges end where its squares do; or both ways its
+            // lines are all but all there, where text runs into a board at a side and below,
+            // and its squares alternate clearly, as lines of text do not.
+            const bool endsShared = upright.shared == Shared::Both || across.shared == Shared::Both;
+            if (!endsShared &&
+                (upright.comb.steps.size() < NearlyAllLines ||
+                 across.comb.steps.size() < NearlyAllLines))
                 continue;
             const double width = across.end - across.start;
             if (std::abs(width - height) > SquareSlack * std::max(width, height) + 2)
@@ -406,7 +502,8 @@ std::vector<Candidate> boardsOfLevel(const GrayImage &level, const SquareSizes &
                 continue;
             const QRectF rect(columns->first, rows->first, 8 * upright.comb.square,
                               8 * across.comb.square);
-            if (!squaresAlternate(smooth, rect))
+            if (!squaresAlternate(smooth, rect) ||
+                (!endsShared && alternatingPairs(smooth, rect) < ClearlyAlternating))
                 continue;
             found.push_back({rect, columns->second + rows->second});
         }
@@ -468,7 +565,8 @@ QList<QRectF> boardsOf(const GrayImage &image, int longestBreak)
             continue;
         for (Candidate candidate :
              boardsOfLevel(level, {SmallestSquare, LargestSquare}, longestBreak)) {
-            candidate.rect = refined(pyramid, index, candidate.rect, longestBreak);
+            candidate.rect =
+                onItsSquares(image, refined(pyramid, index, candidate.rect, longestBreak));
             all.push_back(candidate);
         }
     }

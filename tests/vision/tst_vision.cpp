@@ -131,6 +131,27 @@ QImage page(int width, int height, QColor colour = Qt::white)
     return picture;
 }
 
+// Lines of a game's moves down the page up to `right`, as a book sets them beside a diagram.
+void drawText(QImage &picture, int right)
+{
+    static const QStringList moves = {QStringLiteral("e4 e5"),   QStringLiteral("Nf3 Nc6"),
+                                      QStringLiteral("Bb5 a6"),  QStringLiteral("Ba4 Nf6"),
+                                      QStringLiteral("O-O Be7"), QStringLiteral("Re1 b5"),
+                                      QStringLiteral("Bb3 d6"),  QStringLiteral("c3 O-O")};
+    QPainter painter(&picture);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    painter.setFont(font);
+    painter.setClipRect(0, 0, right, picture.height());
+    int move = 0;
+    for (int y = 16; y < picture.height(); y += 19) {
+        QString line;
+        for (int i = 0; i < 8; ++i, ++move)
+            line += QStringLiteral("%1. %2 ").arg(move + 1).arg(moves.at(move % moves.size()));
+        painter.drawText(4, y, line);
+    }
+}
+
 // The placement of the board turned round, as it reads from the other side.
 QString turned(const QString &placement)
 {
@@ -292,6 +313,19 @@ private slots:
             drawBoard(inPage, {211, 97}, square, QString::fromLatin1(Start));
             QTest::addRow("%d pixels, in a page", 8 * square)
                 << inPage << QRectF(211, 97, 8 * square, 8 * square);
+        }
+        // The edges between ranks run on into the text to the left, where the board stands at
+        // the picture's top or right edge.
+        for (const int square : {26, 33, 38, 45, 52}) {
+            const QSize size(8 * square + 330, 8 * square + 130);
+            for (const QPoint &at : {QPoint(200, 0), QPoint(size.width() - 8 * square, 60)}) {
+                QImage beside = page(size.width(), size.height(), QColor(236, 236, 236));
+                drawText(beside, at.x());
+                drawBoard(beside, at, square, QString::fromLatin1(Middlegame));
+                QTest::addRow("%d pixels, text to its left, at the %s edge", 8 * square,
+                              at.y() == 0 ? "top" : "right")
+                    << beside << QRectF(at, QSizeF(8 * square, 8 * square));
+            }
         }
         Look book;
         book.light = Qt::white;
