@@ -10,6 +10,15 @@
 #include <algorithm>
 #include <cmath>
 
+// The sums of a network's convolutions are most of the time of a reading: where the system
+// picks among versions of a function as the program loads, the processor's widest vectors sum
+// them.
+#ifdef MORVANTA_VECTOR_CLONES
+#define VISION_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VISION_VECTOR_CLONES
+#endif
+
 namespace Vision {
 
 namespace {
@@ -19,8 +28,34 @@ constexpr quint32 ModelVersion = 1;
 // Far more than any network of this form needs: a damaged count is refused, not allocated.
 constexpr quint32 LargestLayer = 1 << 20;
 constexpr int KernelArea = 9;
+// How many output channels of a convolution are summed together, and how many of their samples.
+constexpr int OutputsAtOnce = 4;
+constexpr int SamplesAtOnce = 8;
 
 } // namespace
+
+std::vector<float> TileClassifier::arranged(const Layer &layer)
+{
+    const std::size_t outputs = std::size_t(layer.outputs);
+    if (layer.kind == LayerKind::Convolution) {
+        // Each OutputsAtOnce outputs' weights for a row side by side, the outputs past the last
+        // weighing nothing.
+        const std::size_t rows = std::size_t(layer.inputs) * KernelArea;
+        const std::size_t blocks = (outputs + OutputsAtOnce - 1) / OutputsAtOnce;
+        std::vector<float> weights(blocks * OutputsAtOnce * rows, 0.0f);
+        for (std::size_t o = 0; o < outputs; ++o)
+            for (std::size_t r = 0; r < rows; ++r)
+                weights[(o / OutputsAtOnce * rows + r) * OutputsAtOnce + o % OutputsAtOnce] =
+                    layer.weights[o * rows + r];
+        return weights;
+    }
+    const std::size_t inputs = std::size_t(layer.inputs);
+    std::vector<float> weights(layer.weights.size());
+    for (std::size_t o = 0; o < outputs; ++o)
+        for (std::size_t i = 0; i < inputs; ++i)
+            weights[i * outputs + o] = layer.weights[o * inputs + i];
+    return weights;
+}
 
 TileClassifier::TileClassifier(const QByteArray &model, int classes) : classes(classes)
 {
@@ -85,11 +120,51 @@ bool TileClassifier::read(const QByteArray &model)
             in >> weight;
         for (float &bias : layer.biases)
             in >> bias;
+        layer.weights = arranged(layer);
         layers.push_back(std::move(layer));
     }
     return in.status() == QDataStream::Ok && in.atEnd() &&
         layers.back().kind == LayerKind::Scores && channels == classes;
 }
+
+namespace {
+
+// Each of OutputsAtOnce planes of `area` samples: its bias and then the sum of the `rows` rows,
+// each times the plane's weight for it. A few samples of every plane at a time are summed over
+// all the rows in place, in fixed little loops that the compiler keeps in vector registers.
+VISION_VECTOR_CLONES
+void sumRows(const float *shifted, const float *weights, const float *bias, int rows, int area,
+             float *planes)
+{
+    int start = 0;
+    for (; start + SamplesAtOnce <= area; start += SamplesAtOnce) {
+        float sums[OutputsAtOnce][SamplesAtOnce];
+        for (int o = 0; o < OutputsAtOnce; ++o)
+            for (int i = 0; i < SamplesAtOnce; ++i)
+                sums[o][i] = bias[o];
+        for (int r = 0; r < rows; ++r) {
+            const float *row = shifted + std::size_t(r) * area + start;
+            const float *weight = weights + std::size_t(r) * OutputsAtOnce;
+            for (int o = 0; o < OutputsAtOnce; ++o)
+                for (int i = 0; i < SamplesAtOnce; ++i)
+                    sums[o][i] += weight[o] * row[i];
+        }
+        for (int o = 0; o < OutputsAtOnce; ++o)
+            std::copy_n(sums[o], SamplesAtOnce, planes + std::size_t(o) * area + start);
+    }
+    // What is left of a plane too small for the vectors.
+    for (int o = 0; o < OutputsAtOnce; ++o) {
+        for (int p = start; p < area; ++p) {
+            float sum = bias[o];
+            for (int r = 0; r < rows; ++r)
+                sum += weights[std::size_t(r) * OutputsAtOnce + o] *
+                    shifted[std::size_t(r) * area + p];
+            planes[std::size_t(o) * area + p] = sum;
+        }
+    }
+}
+
+} // namespace
 
 void TileClassifier::convolve(const Layer &layer, int size, const std::vector<float> &in,
                               std::vector<float> &out)
@@ -97,33 +172,45 @@ void TileClassifier::convolve(const Layer &layer, int size, const std::vector<fl
     // `in` is the layer's channels, each size by size inside a border of zeros one sample wide;
     // `out` is each output channel pooled to half the size, inside such a border again.
     const int padded = size + 2;
+    const int area = size * size;
     const int half = size / 2;
     const int paddedHalf = half + 2;
-    out.assign(std::size_t(layer.outputs) * paddedHalf * paddedHalf, 0.0f);
-    std::vector<float> plane(std::size_t(size) * size);
-    for (int o = 0; o < layer.outputs; ++o) {
-        std::fill(plane.begin(), plane.end(), layer.biases[o]);
-        for (int c = 0; c < layer.inputs; ++c) {
-            const float *kernel = &layer.weights[(std::size_t(o) * layer.inputs + c) * KernelArea];
-            const float *channel = &in[std::size_t(c) * padded * padded];
-            for (int k = 0; k < KernelArea; ++k) {
-                const float weight = kernel[k];
-                const int ky = k / 3, kx = k % 3;
-                for (int y = 0; y < size; ++y) {
-                    const float *source = channel + (y + ky) * padded + kx;
-                    float *target = plane.data() + y * size;
-                    for (int x = 0; x < size; ++x)
-                        target[x] += weight * source[x];
-                }
-            }
+    // Each input channel seen through each place of the kernel, a whole plane a row: then every
+    // output sample is a sum of the rows, each times a weight, in long loops the compiler
+    // vectorizes. The rows go in the weights' order, channel by channel, nine places each.
+    const int rows = layer.inputs * KernelArea;
+    // Written whole before it is read: kept from one tile to the next, never cleared.
+    thread_local std::vector<float> shifted;
+    shifted.resize(std::max(shifted.size(), std::size_t(rows) * area));
+    for (int c = 0; c < layer.inputs; ++c) {
+        const float *channel = &in[std::size_t(c) * padded * padded];
+        for (int k = 0; k < KernelArea; ++k) {
+            float *row = &shifted[(std::size_t(c) * KernelArea + k) * area];
+            for (int y = 0; y < size; ++y)
+                std::copy_n(channel + (y + k / 3) * padded + k % 3, size, row + y * size);
         }
+    }
+    out.assign(std::size_t(layer.outputs) * paddedHalf * paddedHalf, 0.0f);
+    thread_local std::vector<float> planes;
+    planes.resize(std::max(planes.size(), std::size_t(OutputsAtOnce) * area));
+    for (int first = 0; first < layer.outputs; first += OutputsAtOnce) {
+        // A few outputs at once, a row's samples read once for all of them.
+        const int count = std::min(OutputsAtOnce, layer.outputs - first);
+        float bias[OutputsAtOnce] = {};
+        for (int o = 0; o < count; ++o)
+            bias[o] = layer.biases[first + o];
+        sumRows(shifted.data(), &layer.weights[std::size_t(first) * rows], bias, rows, area,
+                planes.data());
         // ReLU and max pooling together: the largest of four, or zero.
-        float *pooled = &out[std::size_t(o) * paddedHalf * paddedHalf];
-        for (int y = 0; y < half; ++y) {
-            for (int x = 0; x < half; ++x) {
-                const float *at = plane.data() + 2 * y * size + 2 * x;
-                const float largest = std::max({0.0f, at[0], at[1], at[size], at[size + 1]});
-                pooled[(y + 1) * paddedHalf + x + 1] = largest;
+        for (int o = 0; o < count; ++o) {
+            const float *plane = &planes[std::size_t(o) * area];
+            float *pooled = &out[std::size_t(first + o) * paddedHalf * paddedHalf];
+            for (int y = 0; y < half; ++y) {
+                for (int x = 0; x < half; ++x) {
+                    const float *at = plane + 2 * y * size + 2 * x;
+                    const float largest = std::max({0.0f, at[0], at[1], at[size], at[size + 1]});
+                    pooled[(y + 1) * paddedHalf + x + 1] = largest;
+                }
             }
         }
     }
@@ -132,14 +219,21 @@ void TileClassifier::convolve(const Layer &layer, int size, const std::vector<fl
 void TileClassifier::connect(const Layer &layer, const std::vector<float> &in,
                              std::vector<float> &out)
 {
-    out.resize(layer.outputs);
-    for (int o = 0; o < layer.outputs; ++o) {
-        const float *weights = &layer.weights[std::size_t(o) * layer.inputs];
-        float sum = layer.biases[o];
-        for (int i = 0; i < layer.inputs; ++i)
-            sum += weights[i] * in[i];
-        out[o] = layer.kind == LayerKind::Hidden ? std::max(0.0f, sum) : sum;
+    // Input by input, each times its weights for every output: each output sums in the order
+    // it would alone, in a loop the compiler vectorizes. An input the ReLU before made zero adds
+    // nothing, and most of them are.
+    out.assign(layer.biases.cbegin(), layer.biases.cend());
+    for (int i = 0; i < layer.inputs; ++i) {
+        const float value = in[i];
+        if (value == 0.0f)
+            continue;
+        const float *weights = &layer.weights[std::size_t(i) * layer.outputs];
+        for (int o = 0; o < layer.outputs; ++o)
+            out[o] += value * weights[o];
     }
+    if (layer.kind == LayerKind::Hidden)
+        for (float &value : out)
+            value = std::max(0.0f, value);
 }
 
 std::vector<float> TileClassifier::chances(const SquareTile &tile) const

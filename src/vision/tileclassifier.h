@@ -43,11 +43,15 @@ private:
         LayerKind kind;
         int inputs;
         int outputs;
+        // As the sums take them (arranged()): a convolution's a few outputs at a time, row by
+        // row of its input seen through the kernel; a connected layer's input by input.
         std::vector<float> weights;
         std::vector<float> biases;
     };
 
     bool read(const QByteArray &model);
+    // The layer's weights, read output by output as the file holds them, arranged for the sums.
+    static std::vector<float> arranged(const Layer &layer);
     static void convolve(const Layer &layer, int size, const std::vector<float> &in,
                          std::vector<float> &out);
     static void connect(const Layer &layer, const std::vector<float> &in, std::vector<float> &out);

@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -10,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "chess/fen.h"
 #include "vision/boardfinder.h"
@@ -209,6 +212,116 @@ QByteArray pngHeaderOf(quint32 width, quint32 height)
         chunk("IDAT", QByteArray::fromHex("789c030000000001")) + chunk("IEND", QByteArray());
 }
 
+// A network of the model file's form with made-up weights, its layers' shapes as given: each
+// convolution's outputs, then each connected layer's.
+struct MadeUpLayer
+{
+    quint32 kind; // 1 a convolution, 2 hidden, 3 the scores
+    int inputs;
+    int outputs;
+    std::vector<float> weights;
+    std::vector<float> biases;
+};
+
+std::vector<MadeUpLayer> madeUpNetwork(const QList<int> &convolutions, const QList<int> &connected)
+{
+    std::vector<MadeUpLayer> layers;
+    int channels = 1, size = Vision::TileSize;
+    quint32 seed = 1;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(int(seed >> 9) % 2001 - 1000) / 1000.0f;
+    };
+    const auto add = [&](quint32 kind, int inputs, int outputs, int perPair) {
+        MadeUpLayer layer {kind, inputs, outputs, {}, {}};
+        for (int i = 0; i < inputs * outputs * perPair; ++i)
+            layer.weights.push_back(next() / float(inputs));
+        for (int o = 0; o < outputs; ++o)
+            layer.biases.push_back(next() / 10);
+        layers.push_back(layer);
+    };
+    for (const int outputs : convolutions) {
+        add(1, channels, outputs, 9);
+        channels = outputs;
+        size /= 2;
+    }
+    int inputs = channels * size * size;
+    for (int i = 0; i < connected.size(); ++i) {
+        add(i + 1 == connected.size() ? 3 : 2, inputs, connected.at(i), 1);
+        inputs = connected.at(i);
+    }
+    return layers;
+}
+
+QByteArray modelFile(const std::vector<MadeUpLayer> &layers)
+{
+    QByteArray bytes("MVSQ");
+    QDataStream out(&bytes, QIODevice::Append);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    out << quint32(1) << quint32(layers.size());
+    for (const MadeUpLayer &layer : layers) {
+        out << layer.kind << quint32(layer.inputs) << quint32(layer.outputs);
+        for (const float weight : layer.weights)
+            out << weight;
+        for (const float bias : layer.biases)
+            out << bias;
+    }
+    return bytes;
+}
+
+// The network's chances for the tile, worked out as plainly as can be.
+std::vector<float> plainChances(const std::vector<MadeUpLayer> &layers,
+                                const Vision::SquareTile &tile)
+{
+    int size = Vision::TileSize;
+    std::vector<float> values(tile.cbegin(), tile.cend()); // channel, row, column
+    for (const MadeUpLayer &layer : layers) {
+        std::vector<float> next;
+        if (layer.kind == 1) {
+            const int half = size / 2;
+            next.assign(std::size_t(layer.outputs) * half * half, 0.0f);
+            for (int o = 0; o < layer.outputs; ++o) {
+                std::vector<float> plane(std::size_t(size) * size);
+                for (int y = 0; y < size; ++y)
+                    for (int x = 0; x < size; ++x) {
+                        float sum = layer.biases[o];
+                        for (int c = 0; c < layer.inputs; ++c)
+                            for (int k = 0; k < 9; ++k) {
+                                const int sy = y + k / 3 - 1, sx = x + k % 3 - 1;
+                                if (sy >= 0 && sy < size && sx >= 0 && sx < size)
+                                    sum += layer.weights[(o * layer.inputs + c) * 9 + k] *
+                                        values[(c * size + sy) * size + sx];
+                            }
+                        plane[y * size + x] = std::max(0.0f, sum);
+                    }
+                for (int y = 0; y < half; ++y)
+                    for (int x = 0; x < half; ++x)
+                        next[(o * half + y) * half + x] =
+                            std::max({plane[2 * y * size + 2 * x], plane[2 * y * size + 2 * x + 1],
+                                      plane[(2 * y + 1) * size + 2 * x],
+                                      plane[(2 * y + 1) * size + 2 * x + 1]});
+            }
+            size = half;
+        } else {
+            for (int o = 0; o < layer.outputs; ++o) {
+                float sum = layer.biases[o];
+                for (int i = 0; i < layer.inputs; ++i)
+                    sum += layer.weights[o * layer.inputs + i] * values[i];
+                next.push_back(layer.kind == 2 ? std::max(0.0f, sum) : sum);
+            }
+        }
+        values.swap(next);
+    }
+    const float largest = *std::max_element(values.cbegin(), values.cend());
+    float total = 0;
+    for (float &value : values)
+        total += value = std::exp(value - largest);
+    for (float &value : values)
+        value /= total;
+    return values;
+}
+
 } // namespace
 
 class TestVision : public QObject
@@ -267,6 +380,39 @@ private slots:
         // The program's squares are classified by this same network.
         QVERIFY2(Vision::SquareClassifier::builtIn().isValid(),
                  qPrintable(Vision::SquareClassifier::builtIn().problem()));
+    }
+
+    // The program's sums, a few outputs and samples at a time, are the plain ones: for layers
+    // of any number of outputs, and planes too small for its vectors.
+    void inferenceIsThePlainSum_data()
+    {
+        QTest::addColumn<QList<int>>("convolutions");
+        QTest::addColumn<QList<int>>("connected");
+        QTest::newRow("the squares' shape") << QList<int> {12, 24, 48} << QList<int> {96, 13};
+        QTest::newRow("outputs not in fours, planes of 2 by 2")
+            << QList<int> {3, 5, 2, 7} << QList<int> {6, 5};
+        QTest::newRow("one convolution, the scores alone") << QList<int> {1} << QList<int> {2};
+    }
+
+    void inferenceIsThePlainSum()
+    {
+        QFETCH(QList<int>, convolutions);
+        QFETCH(QList<int>, connected);
+        const std::vector<MadeUpLayer> layers = madeUpNetwork(convolutions, connected);
+        const Vision::TileClassifier classifier(modelFile(layers), connected.last());
+        QVERIFY(classifier.isValid());
+        Vision::SquareTile tile;
+        for (int i = 0; i < int(tile.size()); ++i)
+            tile[i] = float((i * 37) % 101) / 50.0f - 1.0f;
+        const std::vector<float> chances = classifier.chances(tile);
+        const std::vector<float> plain = plainChances(layers, tile);
+        QCOMPARE(chances.size(), plain.size());
+        for (std::size_t c = 0; c < plain.size(); ++c)
+            QVERIFY2(std::abs(chances[c] - plain[c]) < 1e-5,
+                     qPrintable(QStringLiteral("class %1: %2 instead of %3")
+                                    .arg(c)
+                                    .arg(chances[c])
+                                    .arg(plain[c])));
     }
 
     void damagedModelsAreRefused_data()
