@@ -10,8 +10,9 @@
 //
 //     morvanta-boardgen tiles --seed 1 --boards 4000 --out tiles.bin [--labels labels.bin]
 //             [--fonts DIR]... SET_DIR...
-//         cuts every board into the classifier's tiles, with squareTile()'s own sampling, and
-//         writes each tile's samples as TileSize * TileSize bytes and then its class as a byte;
+//         cuts every board into the classifier's tiles, with boardTiles()'s own sampling, and
+//         writes each tile's samples as TileSize * TileSize bytes, its board's scale (the mean and
+//         spread of all its samples) as two little-endian floats and then its class as a byte;
 //         --labels writes the glyphs that the program finds where coordinates go, cut as it cuts
 //         them, each with the label it is (or none), for the classifier of coordinates; the
 //         coordinates are printed in the fonts of --fonts (every .ttf and .otf under DIR), or
@@ -42,6 +43,7 @@
 #include <QRawFont>
 #include <QSvgRenderer>
 #include <QTextStream>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -535,6 +537,20 @@ QByteArray tileBytes(const Vision::SquareTile &samples, int tileClass)
     return bytes;
 }
 
+// A square's tile as the training reads it: its samples, its board's scale as two little-endian
+// floats, and its class.
+QByteArray tileBytes(const Vision::SquareTile &samples, Vision::TileScale scale, int tileClass)
+{
+    QByteArray bytes = tileBytes(samples, tileClass);
+    QByteArray scaleBytes;
+    for (const float value : {scale.mean, scale.spread}) {
+        char little[sizeof value];
+        qToLittleEndian(value, little);
+        scaleBytes.append(little, sizeof little);
+    }
+    return bytes.insert(bytes.size() - 1, scaleBytes);
+}
+
 // The glyphs that the program finds where coordinates go, each with the label it is: its place's
 // when the board has coordinates there, else none. A glyph of another place that overlaps a
 // coordinate is left out, being neither.
@@ -586,21 +602,20 @@ int writeTiles(Generator &generator, int boards, const QString &output, const QS
         const QPointF origin = QPointF(board.topLeft()) * scale +
             QPointF(generator.uniform(-jitter, jitter), generator.uniform(-jitter, jitter));
         const double step = size * generator.uniform(0.985, 1.015);
+        const QRectF found(origin, QSizeF(8 * step, 8 * step));
+        const Vision::BoardTiles tiles = Vision::sampleBoard(gray, found);
+        const Vision::TileScale tileScale = Vision::scaleOf(tiles);
         for (Chess::Square at = 0; at < Chess::SquareCount; ++at) {
-            const int column =
-                bottom == Chess::Side::White ? Chess::columnOf(at) : 7 - Chess::columnOf(at);
-            const int row = bottom == Chess::Side::White ? Chess::rowOf(at) : 7 - Chess::rowOf(at);
             const Piece piece = position.at(at);
             if (piece == Chess::NoPiece && !generator.chance(EmptyTileShare))
                 continue;
-            const Vision::SquareTile tile = Vision::sampleSquare(
-                gray, QRectF(origin + QPointF(column * step, row * step), QSizeF(step, step)));
-            file.write(tileBytes(tile, Vision::classOf(piece)));
+            // Seen from Black, the picture's top left is h1.
+            const int seen = bottom == Chess::Side::White ? at : Chess::SquareCount - 1 - at;
+            file.write(tileBytes(tiles[seen], tileScale, Vision::classOf(piece)));
             ++count;
         }
         if (!labels.isEmpty())
-            labelCount += writeLabels(labelFile, gray, QRectF(origin, QSizeF(8 * step, 8 * step)),
-                                      labelled, bottom);
+            labelCount += writeLabels(labelFile, gray, found, labelled, bottom);
     }
     std::printf("%lld tiles from %d boards\n", count, boards);
     if (!labels.isEmpty())

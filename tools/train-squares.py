@@ -32,30 +32,47 @@ LEAST_SPREAD = 0.05  # LeastTileSpread
 # Each kind's classes, a letter each: the squares' EmptyClass, then the chess core's pieces; the
 # coordinates' NoLabel, then the files' letters and the ranks' figures. A knight facing the other
 # way is still a knight, and a letter is no letter mirrored; the squares' network is the larger.
+# A square's tile is scaled by its board's samples, kept with it; a glyph by its own.
 KINDS = {
-    "squares": {"letters": ".kqrnbpKQRNBP", "mirrored": True, "widths": (12, 24, 48, 96)},
-    "labels": {"letters": ".abcdefgh12345678", "mirrored": False, "widths": (8, 16, 32, 64)},
+    "squares": {"letters": ".kqrnbpKQRNBP", "mirrored": True, "widths": (12, 24, 48, 96),
+                "board_scaled": True},
+    "labels": {"letters": ".abcdefgh12345678", "mirrored": False, "widths": (8, 16, 32, 64),
+               "board_scaled": False},
 }
 MAGIC = b"MVSQ"
 VERSION = 1
 CONVOLUTION, HIDDEN, SCORES = 1, 2, 3
 
 
-def read_tiles(path):
-    """The samples as bytes, and each tile's class."""
+def read_tiles(path, board_scaled):
+    """The samples as bytes, each tile's scale (its board's mean and spread, or none), and each
+    tile's class."""
+    fields = [("samples", np.uint8, TILE * TILE)]
+    if board_scaled:
+        fields.append(("scale", "<f4", 2))
+    fields.append(("class", np.uint8))
+    record = np.dtype(fields)
     raw = np.fromfile(path, dtype=np.uint8)
-    record = TILE * TILE + 1
-    raw = raw[: len(raw) // record * record].reshape(-1, record)
-    return raw[:, :-1], raw[:, -1].astype(np.int64)
+    raw = raw[: len(raw) // record.itemsize * record.itemsize].view(record)
+    scales = raw["scale"].copy() if board_scaled else None
+    return raw["samples"].copy(), scales, raw["class"].astype(np.int64)
 
 
-def normalized(samples):
-    """As normalizeTile() does it: each tile's mean 0, its spread 1, or LEAST_SPREAD at least."""
+def normalized(samples, scales=None):
+    """As applyScale() does it: shifted by the mean and scaled by the spread of the tile's board,
+    or without one of the tile itself, LEAST_SPREAD at least."""
     values = samples.astype(np.float32) / np.float32(255)
-    mean = values.mean(axis=1, keepdims=True, dtype=np.float64).astype(np.float32)
-    spread = np.sqrt(((values - mean).astype(np.float64) ** 2).mean(axis=1, keepdims=True))
-    spread = np.maximum(np.float32(LEAST_SPREAD), spread.astype(np.float32))
+    if scales is not None:
+        mean, spread = scales[:, :1], scales[:, 1:]
+    else:
+        mean = values.mean(axis=1, keepdims=True, dtype=np.float64).astype(np.float32)
+        spread = np.sqrt(((values - mean).astype(np.float64) ** 2).mean(axis=1, keepdims=True))
+        spread = np.maximum(np.float32(LEAST_SPREAD), spread.astype(np.float32))
     return ((values - mean) / spread).reshape(-1, 1, TILE, TILE)
+
+
+def part(scales, rows):
+    return None if scales is None else scales[rows]
 
 
 def network(widths, classes):
@@ -85,12 +102,13 @@ def write_model(model, path):
             out.write(layer.bias.detach().numpy().astype("<f4").tobytes())
 
 
-def accuracy(model, samples, classes):
+def accuracy(model, samples, scales, classes):
     model.eval()
     with torch.no_grad():
         correct = 0
         for start in range(0, len(samples), 4096):
-            x = torch.from_numpy(normalized(samples[start : start + 4096]))
+            rows = slice(start, start + 4096)
+            x = torch.from_numpy(normalized(samples[rows], part(scales, rows)))
             correct += (model(x).argmax(1).numpy() == classes[start : start + 4096]).sum()
     return correct / max(1, len(samples))
 
@@ -114,9 +132,11 @@ def main():
     torch.manual_seed(arguments.seed)
     torch.set_num_threads(arguments.threads)
     rng = np.random.default_rng(arguments.seed)
-    parts = [read_tiles(path) for path in arguments.tiles]
+    scaled = kind["board_scaled"]
+    parts = [read_tiles(path, scaled) for path in arguments.tiles]
     samples = np.concatenate([p[0] for p in parts])
-    classes = np.concatenate([p[1] for p in parts])
+    scales = np.concatenate([p[1] for p in parts]) if scaled else None
+    classes = np.concatenate([p[2] for p in parts])
     print(f"{len(samples)} tiles; per class {np.bincount(classes, minlength=class_count).tolist()}")
 
     model = network(kind["widths"], class_count)
@@ -130,7 +150,7 @@ def main():
         total = 0.0
         for start in range(0, len(order), 256):
             batch = order[start : start + 256]
-            x = torch.from_numpy(normalized(samples[batch]))
+            x = torch.from_numpy(normalized(samples[batch], part(scales, batch)))
             if kind["mirrored"]:
                 flip = torch.from_numpy(rng.random(len(batch)) < 0.5)
                 x[flip] = x[flip].flip(3)
@@ -151,18 +171,24 @@ def main():
         out.write("# SPDX-FileCopyrightText: 2027 The Morvanta developers\n#\n"
                   "# SPDX-License-Identifier: GPL-3.0-or-later\n#\n"
                   "# Tiles and the scores that tools/train-squares.py gave them: a line each, its\n"
-                  f"# class, its 1024 samples in hexadecimal, then the {class_count} scores.\n")
+                  "# class, its 1024 samples in hexadecimal, "
+                  + ("its board's mean and spread, " if scaled else "")
+                  + f"then the {class_count} scores.\n")
         for c in range(class_count):
             index = int(np.flatnonzero(classes == c)[0])
+            rows = slice(index, index + 1)
             with torch.no_grad():
-                scores = torch.softmax(model(torch.from_numpy(normalized(samples[index : index + 1]))), 1)[0]
-            out.write(f"{letters[c]} {samples[index].tobytes().hex()} "
+                x = torch.from_numpy(normalized(samples[rows], part(scales, rows)))
+                scores = torch.softmax(model(x), 1)[0]
+            # Nine digits give a float back exactly.
+            scale = "".join(f"{v:.9g} " for v in scales[index]) if scaled else ""
+            out.write(f"{letters[c]} {samples[index].tobytes().hex()} {scale}"
                       + " ".join(f"{s:.6f}" for s in scores.tolist()) + "\n")
-    print(f"training: {accuracy(model, samples, classes):.4%} of tiles")
+    print(f"training: {accuracy(model, samples, scales, classes):.4%} of tiles")
     for held in arguments.held:
         name, path = held.split("=", 1)
-        s, c = read_tiles(path)
-        print(f"held out {name}: {accuracy(model, s, c):.4%} of {len(s)} tiles")
+        s, held_scales, c = read_tiles(path, scaled)
+        print(f"held out {name}: {accuracy(model, s, held_scales, c):.4%} of {len(s)} tiles")
     print(f"took {time.time() - started:.0f} s")
 
 

@@ -125,17 +125,13 @@ SquareTile mirrored(const SquareTile &tile)
 BoardReading readBoard(const GrayImage &gray, const QRectF &where)
 {
     const SquareClassifier &classifier = SquareClassifier::builtIn();
-    const double size = where.width() / Chess::Columns;
+    const BoardTiles tiles = boardTiles(gray, where);
     std::array<SquareScores, Chess::SquareCount> scores;
     SeenBoard seen {};
     std::array<bool, Chess::SquareCount> sure {};
     for (int at = 0; at < Chess::SquareCount; ++at) {
-        const QRectF square(where.x() + Chess::columnOf(Chess::Square(at)) * size,
-                            where.y() + Chess::rowOf(Chess::Square(at)) * where.height() / 8, size,
-                            where.height() / 8);
-        const SquareTile tile = squareTile(gray, square);
-        const SquareScores straight = classifier.classify(tile);
-        const SquareScores mirror = classifier.classify(mirrored(tile));
+        const SquareScores straight = classifier.classify(tiles[at]);
+        const SquareScores mirror = classifier.classify(mirrored(tiles[at]));
         for (int c = 0; c < SquareClassCount; ++c)
             scores[at][c] = (straight[c] + mirror[c]) / 2;
         const auto best = std::max_element(scores[at].cbegin(), scores[at].cend());

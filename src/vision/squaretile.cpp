@@ -19,12 +19,37 @@ std::array<int, TileSize + 1> edges(double start, double length, int limit)
     return at;
 }
 
+// The mean and spread of `count` tiles' samples together.
+TileScale scaleOfTiles(const SquareTile *tiles, int count)
+{
+    double sum = 0;
+    for (int t = 0; t < count; ++t)
+        for (const float value : tiles[t])
+            sum += value;
+    const double samples = double(count) * TileSize * TileSize;
+    const float mean = float(sum / samples);
+    double squares = 0;
+    for (int t = 0; t < count; ++t)
+        for (const float value : tiles[t])
+            squares += double(value - mean) * double(value - mean);
+    return {mean, qMax(LeastTileSpread, float(std::sqrt(squares / samples)))};
+}
+
 } // namespace
+
+BoardTiles boardTiles(const GrayImage &image, const QRectF &board)
+{
+    BoardTiles tiles = sampleBoard(image, board);
+    const TileScale scale = scaleOf(tiles);
+    for (SquareTile &tile : tiles)
+        applyScale(tile, scale);
+    return tiles;
+}
 
 SquareTile squareTile(const GrayImage &image, const QRectF &square)
 {
     SquareTile tile = sampleSquare(image, square);
-    normalizeTile(tile);
+    applyScale(tile, scaleOf(tile));
     return tile;
 }
 
@@ -54,18 +79,29 @@ SquareTile sampleSquare(const GrayImage &image, const QRectF &square)
     return tile;
 }
 
-void normalizeTile(SquareTile &tile)
+BoardTiles sampleBoard(const GrayImage &image, const QRectF &board)
 {
-    double sum = 0;
-    for (const float value : tile)
-        sum += value;
-    const float mean = float(sum / tile.size());
-    double squares = 0;
-    for (const float value : tile)
-        squares += double(value - mean) * double(value - mean);
-    const float spread = qMax(LeastTileSpread, float(std::sqrt(squares / tile.size())));
+    BoardTiles tiles(Chess::SquareCount);
+    const QSizeF size(board.width() / Chess::Columns, board.height() / Chess::Rows);
+    for (int at = 0; at < Chess::SquareCount; ++at) {
+        const QPointF corner(board.x() + Chess::columnOf(Chess::Square(at)) * size.width(),
+                             board.y() + Chess::rowOf(Chess::Square(at)) * size.height());
+        tiles[at] = sampleSquare(image, QRectF(corner, size));
+    }
+    return tiles;
+}
+
+TileScale scaleOf(const BoardTiles &samples)
+{
+    return scaleOfTiles(samples.data(), int(samples.size()));
+}
+
+TileScale scaleOf(const SquareTile &samples) { return scaleOfTiles(&samples, 1); }
+
+void applyScale(SquareTile &tile, TileScale scale)
+{
     for (float &value : tile)
-        value = (value - mean) / spread;
+        value = (value - scale.mean) / scale.spread;
 }
 
 } // namespace Vision

@@ -336,12 +336,13 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("recorded");
         QTest::addColumn<int>("classes");
+        QTest::addColumn<bool>("boardScaled");
         QTest::newRow("squares") << QStringLiteral(":/vision/squares.mvsq")
                                  << QStringLiteral(":/recorded-scores.txt")
-                                 << Vision::SquareClassCount;
+                                 << Vision::SquareClassCount << true;
         QTest::newRow("coordinates")
             << QStringLiteral(":/vision/labels.mvsq") << QStringLiteral(":/recorded-labels.txt")
-            << Vision::LabelClassCount;
+            << Vision::LabelClassCount << false;
     }
 
     void inferenceMatchesTraining()
@@ -349,6 +350,7 @@ private slots:
         QFETCH(QString, model);
         QFETCH(QString, recorded);
         QFETCH(int, classes);
+        QFETCH(bool, boardScaled);
         QFile modelFile(model), file(recorded);
         QVERIFY(modelFile.open(QIODevice::ReadOnly));
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -358,22 +360,27 @@ private slots:
         for (const QByteArray &line : file.readAll().split('\n')) {
             if (line.isEmpty() || line.startsWith('#'))
                 continue;
+            // A square's line gives its board's scale; a glyph is scaled by its own samples.
             const QList<QByteArray> fields = line.split(' ');
-            QCOMPARE(fields.size(), 2 + classes);
+            const int firstScore = boardScaled ? 4 : 2;
+            QCOMPARE(fields.size(), firstScore + classes);
             const QByteArray samples = QByteArray::fromHex(fields.at(1));
             QCOMPARE(samples.size(), Vision::TileSize * Vision::TileSize);
             Vision::SquareTile tile;
             for (int i = 0; i < samples.size(); ++i)
                 tile[i] = float(quint8(samples.at(i))) / 255.0f;
-            Vision::normalizeTile(tile);
+            const Vision::TileScale scale = boardScaled
+                ? Vision::TileScale {fields.at(2).toFloat(), fields.at(3).toFloat()}
+                : Vision::scaleOf(tile);
+            Vision::applyScale(tile, scale);
             const std::vector<float> scores = classifier.chances(tile);
             for (int c = 0; c < classes; ++c)
-                QVERIFY2(std::abs(scores[c] - fields.at(2 + c).toFloat()) < 2e-4,
+                QVERIFY2(std::abs(scores[c] - fields.at(firstScore + c).toFloat()) < 2e-4,
                          qPrintable(QStringLiteral("%1, class %2: %3 instead of %4")
                                         .arg(QString::fromLatin1(fields.at(0)))
                                         .arg(c)
                                         .arg(scores[c])
-                                        .arg(QString::fromLatin1(fields.at(2 + c)))));
+                                        .arg(QString::fromLatin1(fields.at(firstScore + c)))));
             ++checked;
         }
         QCOMPARE(checked, classes);
