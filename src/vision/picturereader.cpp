@@ -28,6 +28,12 @@ using Chess::Piece;
 // The least chance of a king that makes a square the side's king, when the classifier read
 // the side's king nowhere, or in more than one place.
 constexpr float LeastKingScore = 0.01f;
+// The grids a board's squares are read from, each moved by a share of a square from where the
+// finder put it: a finder is a little off now and then, and a square read from a few places,
+// each straight and mirrored, is read more surely than from one.
+constexpr double GridShift = 0.08;
+constexpr QPointF GridShifts[] = {
+    {0, 0}, {GridShift, 0}, {-GridShift, 0}, {0, GridShift}, {0, -GridShift}};
 // The most memory a picture's decoding may take, in megabytes.
 constexpr int LargestDecoding = 256;
 
@@ -125,15 +131,21 @@ SquareTile mirrored(const SquareTile &tile)
 BoardReading readBoard(const GrayImage &gray, const QRectF &where)
 {
     const SquareClassifier &classifier = SquareClassifier::builtIn();
-    const BoardTiles tiles = boardTiles(gray, where);
-    std::array<SquareScores, Chess::SquareCount> scores;
+    std::array<SquareScores, Chess::SquareCount> scores {};
     SeenBoard seen {};
     std::array<bool, Chess::SquareCount> sure {};
+    const double square = where.width() / Chess::Columns;
+    const float share = 1.0f / float(2 * std::size(GridShifts));
+    for (const QPointF &shift : GridShifts) {
+        const BoardTiles tiles = boardTiles(gray, where.translated(shift * square));
+        for (int at = 0; at < Chess::SquareCount; ++at) {
+            const SquareScores straight = classifier.classify(tiles[at]);
+            const SquareScores mirror = classifier.classify(mirrored(tiles[at]));
+            for (int c = 0; c < SquareClassCount; ++c)
+                scores[at][c] += (straight[c] + mirror[c]) * share;
+        }
+    }
     for (int at = 0; at < Chess::SquareCount; ++at) {
-        const SquareScores straight = classifier.classify(tiles[at]);
-        const SquareScores mirror = classifier.classify(mirrored(tiles[at]));
-        for (int c = 0; c < SquareClassCount; ++c)
-            scores[at][c] = (straight[c] + mirror[c]) / 2;
         const auto best = std::max_element(scores[at].cbegin(), scores[at].cend());
         seen[at] = pieceOfClass(int(best - scores[at].cbegin()));
         sure[at] = *best >= PictureReader::SureScore;
