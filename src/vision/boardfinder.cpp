@@ -330,21 +330,27 @@ std::vector<Group> grouped(const std::vector<Run> &runs, Shared shared)
 
 // Where the comb's lines put a board whose other edges span from about `start`, `length` long:
 // its first line and the number of its seven inner lines that the comb has; none when the comb
-// does not fit it. The other edges may have run on into the page, text beside the board, by
-// some squares: of the places along the comb, the one that holds the most of its lines wins,
-// and of those the nearest to `start`.
-std::optional<std::pair<double, int>> placed(const Comb &comb, double start, double length)
+// does not fit it. Edges whose ends are not both known may have run on into the page, text
+// beside the board, by some squares: of the places along the comb within a board's length, the
+// one that holds the most of its lines wins, and of those the nearest to `start`.
+std::optional<std::pair<double, int>> placed(const Comb &comb, double start, double length,
+                                             bool endsKnown)
 {
     if (comb.steps.empty() || std::abs(comb.square * 8 - length) > SquareSlack * length + 2)
         return std::nullopt;
     const double near = (start - comb.offset) / comb.square;
+    // The comb's steps are in order: its lines from `first` to `last` are counted by halving.
     const auto linesFrom = [&comb](int first, int last) {
-        return int(std::count_if(comb.steps.cbegin(), comb.steps.cend(),
-                                 [=](int step) { return step >= first && step <= last; }));
+        return int(std::upper_bound(comb.steps.cbegin(), comb.steps.cend(), last) -
+                   std::lower_bound(comb.steps.cbegin(), comb.steps.cend(), first));
     };
-    int first = int(std::round(near));
+    const int nearest = int(std::round(near));
+    const int reach = endsKnown ? 0 : 8; // a board's length, in squares
+    if (linesFrom(nearest - reach + 1, nearest + reach + 7) < LeastInnerLines)
+        return std::nullopt;
+    int first = nearest;
     int most = linesFrom(first, first + 8);
-    for (int at = comb.steps.front() - 1; at <= comb.steps.back() + 1; ++at) {
+    for (int at = nearest - reach; at <= nearest + reach; ++at) {
         const int lines = linesFrom(at, at + 8);
         if (lines > most || (lines == most && std::abs(at - near) < std::abs(first - near))) {
             first = at;
@@ -496,8 +502,10 @@ std::vector<Candidate> boardsOfLevel(const GrayImage &level, const SquareSizes &
             if (std::abs(upright.comb.square - across.comb.square) >
                 SquareSlack / 2 * std::max(upright.comb.square, across.comb.square))
                 continue;
-            const auto columns = placed(upright.comb, across.start, width);
-            const auto rows = placed(across.comb, upright.start, height);
+            const auto columns =
+                placed(upright.comb, across.start, width, across.shared == Shared::Both);
+            const auto rows =
+                placed(across.comb, upright.start, height, upright.shared == Shared::Both);
             if (!columns || !rows)
                 continue;
             const QRectF rect(columns->first, rows->first, 8 * upright.comb.square,

@@ -134,24 +134,20 @@ QImage page(int width, int height, QColor colour = Qt::white)
     return picture;
 }
 
-// Lines of a game's moves down the page up to `right`, as a book sets them beside a diagram.
+// Lines of words down the page up to `right`, as a book sets its text beside a diagram: dark
+// blocks of a word's size, the same on every platform, as a font's letters would not be.
 void drawText(QImage &picture, int right)
 {
-    static const QStringList moves = {QStringLiteral("e4 e5"),   QStringLiteral("Nf3 Nc6"),
-                                      QStringLiteral("Bb5 a6"),  QStringLiteral("Ba4 Nf6"),
-                                      QStringLiteral("O-O Be7"), QStringLiteral("Re1 b5"),
-                                      QStringLiteral("Bb3 d6"),  QStringLiteral("c3 O-O")};
     QPainter painter(&picture);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(13);
-    painter.setFont(font);
     painter.setClipRect(0, 0, right, picture.height());
-    int move = 0;
-    for (int y = 16; y < picture.height(); y += 19) {
-        QString line;
-        for (int i = 0; i < 8; ++i, ++move)
-            line += QStringLiteral("%1. %2 ").arg(move + 1).arg(moves.at(move % moves.size()));
-        painter.drawText(4, y, line);
+    quint32 seed = 7;
+    for (int y = 6; y < picture.height(); y += 19) {
+        for (int x = 4; x < right;) {
+            seed = seed * 1664525u + 1013904223u;
+            const int width = 12 + int(seed >> 26);
+            painter.fillRect(x, y, width, 10, QColor(40, 40, 40));
+            x += width + 6;
+        }
     }
 }
 
@@ -469,7 +465,7 @@ private slots:
         }
         // The edges between ranks run on into the text to the left, where the board stands at
         // the picture's top or right edge.
-        for (const int square : {26, 33, 38, 45, 52}) {
+        for (const int square : {22, 26, 45, 52}) {
             const QSize size(8 * square + 330, 8 * square + 130);
             for (const QPoint &at : {QPoint(200, 0), QPoint(size.width() - 8 * square, 60)}) {
                 QImage beside = page(size.width(), size.height(), QColor(236, 236, 236));
