@@ -376,41 +376,11 @@ int patchMean(const GrayImage &image, double x, double y, int size)
     return total / (size * size);
 }
 
-// Whether every two neighbouring squares differ, as a board's light and dark squares do: near
-// the corner of each, where pieces seldom reach, one is lighter than the other. The squares of a
-// crossword or of a table, which are alike with lines between them, do not.
-bool squaresAlternate(const GrayImage &image, const QRectF &rect)
-{
-    const double square = rect.width() / 8;
-    const int patch = std::max(1, int(square * 0.12));
-    const auto corner = [&](int column, int row) {
-        return patchMean(image, rect.x() + (column + 0.12) * square,
-                         rect.y() + (row + 0.12) * square, patch);
-    };
-    std::vector<int> steps;
-    for (int row = 0; row < 8; ++row) {
-        for (int column = 0; column < 8; ++column) {
-            const int here = corner(column, row);
-            for (const auto &[right, down] : {std::pair(1, 0), std::pair(0, 1)}) {
-                if (column + right > 7 || row + down > 7)
-                    continue;
-                const int there = corner(column + right, row + down);
-                if (here >= 0 && there >= 0)
-                    steps.push_back(std::abs(here - there));
-            }
-        }
-    }
-    // Most of the 112 pairs, the rest being pieces, marks and the picture's edge.
-    if (steps.size() < 56)
-        return false;
-    std::nth_element(steps.begin(), steps.begin() + steps.size() / 3, steps.end());
-    return steps[steps.size() / 3] >= LeastSquareContrast;
-}
-
-// How many pairs of neighbouring squares differ as a board's do, all of them one way: near a
-// corner of each, `inset` of a square in, the square of one colour is lighter than its
-// neighbour of the other.
-int alternatingPairs(const GrayImage &image, const QRectF &rect, double inset)
+// Each pair of neighbouring squares of the board at `rect`, by the mean grey of a patch near
+// each one's corner, `inset` of a square in, where pieces seldom reach: `visit(from, to)` from
+// the square of a8's colour to its neighbour, when both patches are in the picture.
+template<typename Visit>
+void forNeighbours(const GrayImage &image, const QRectF &rect, double inset, Visit visit)
 {
     const double square = rect.width() / 8;
     const int patch = std::max(1, int(square * 0.12));
@@ -418,7 +388,6 @@ int alternatingPairs(const GrayImage &image, const QRectF &rect, double inset)
         return patchMean(image, rect.x() + (column + inset) * square,
                          rect.y() + (row + inset) * square, patch);
     };
-    int lighter = 0, darker = 0;
     for (int row = 0; row < 8; ++row) {
         for (int column = 0; column < 8; ++column) {
             const int here = corner(column, row);
@@ -428,13 +397,39 @@ int alternatingPairs(const GrayImage &image, const QRectF &rect, double inset)
                 const int there = corner(column + right, row + down);
                 if (here < 0 || there < 0)
                     continue;
-                // From the square of the colour of a8 to its neighbour.
-                const int step = (row + column) % 2 ? there - here : here - there;
-                lighter += step >= LeastSquareContrast;
-                darker += step <= -LeastSquareContrast;
+                if ((row + column) % 2)
+                    visit(there, here);
+                else
+                    visit(here, there);
             }
         }
     }
+}
+
+// Whether every two neighbouring squares differ, as a board's light and dark squares do: one
+// is lighter than the other. The squares of a crossword or of a table, which are alike with
+// lines between them, do not.
+bool squaresAlternate(const GrayImage &image, const QRectF &rect)
+{
+    std::vector<int> steps;
+    forNeighbours(image, rect, 0.12,
+                  [&steps](int from, int to) { steps.push_back(std::abs(from - to)); });
+    // Most of the 112 pairs, the rest being pieces, marks and the picture's edge.
+    if (steps.size() < 56)
+        return false;
+    std::nth_element(steps.begin(), steps.begin() + steps.size() / 3, steps.end());
+    return steps[steps.size() / 3] >= LeastSquareContrast;
+}
+
+// How many pairs of neighbouring squares differ as a board's do, all of them one way: the
+// square of one colour lighter than its neighbour of the other.
+int alternatingPairs(const GrayImage &image, const QRectF &rect, double inset)
+{
+    int lighter = 0, darker = 0;
+    forNeighbours(image, rect, inset, [&](int from, int to) {
+        lighter += from - to >= LeastSquareContrast;
+        darker += to - from >= LeastSquareContrast;
+    });
     return std::max(lighter, darker);
 }
 
