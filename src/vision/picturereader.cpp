@@ -16,6 +16,7 @@
 #include "vision/boardfinder.h"
 #include "vision/coordinatelabels.h"
 #include "vision/grayimage.h"
+#include "vision/seenboard.h"
 #include "vision/squareclassifier.h"
 #include "vision/squaretile.h"
 
@@ -25,9 +26,6 @@ namespace {
 
 using Chess::Piece;
 
-// The least chance of a king that makes a square the side's king, when the classifier read
-// the side's king nowhere, or in more than one place.
-constexpr float LeastKingScore = 0.01f;
 // The grids a board's squares are read from, each moved by a share of a square from where the
 // finder put it: a finder is a little off now and then, and a square read from a few places,
 // each straight and mirrored, is read more surely than from one.
@@ -38,84 +36,6 @@ constexpr QPointF GridShifts[] = {
 constexpr int LargestDecoding = 256;
 
 QString tr(const char *text) { return QCoreApplication::translate("Vision", text); }
-
-// The pieces as the picture shows them, row by row from its top, each from its left.
-using SeenBoard = std::array<Piece, Chess::SquareCount>;
-
-// Whether the picture shows White at the bottom, as the pawns and kings say: each side's pawns
-// and king stand mostly on its own half. A board that says neither is seen from White.
-bool whiteAtBottom(const SeenBoard &seen)
-{
-    constexpr double kingWeight = 2;
-    double towardsWhite = 0; // how far the evidence is for White at the bottom
-    for (int at = 0; at < Chess::SquareCount; ++at) {
-        const Piece piece = seen[at];
-        if (piece == Chess::NoPiece)
-            continue;
-        const Chess::Kind kind = Chess::kindOf(piece);
-        if (kind != Chess::Kind::Pawn && kind != Chess::Kind::King)
-            continue;
-        // From -3.5 at the top row to 3.5 at the bottom.
-        const double low = Chess::rowOf(Chess::Square(at)) - 3.5;
-        const double weight = kind == Chess::Kind::King ? kingWeight : 1;
-        towardsWhite += (Chess::sideOf(piece) == Chess::Side::White ? low : -low) * weight;
-    }
-    return towardsWhite > -1;
-}
-
-// The class of the best score but those `excluded` refuses.
-template<typename Excluded> int bestClass(const SquareScores &scores, Excluded excluded)
-{
-    int best = -1;
-    for (int c = 0; c < SquareClassCount; ++c)
-        if (!excluded(c) && (best < 0 || scores[c] > scores[best]))
-            best = c;
-    return best;
-}
-
-// What the rules of a diagram allow of a reading: no pawn on the first or last rank, whichever
-// side is at the bottom, and a king of each side, on the square likeliest to hold it. A square
-// the rules change is one to check.
-void keepToTheRules(const std::array<SquareScores, Chess::SquareCount> &scores, SeenBoard &seen,
-                    std::array<bool, Chess::SquareCount> &sure)
-{
-    const auto isPawn = [](int c) {
-        return c != EmptyClass && Chess::kindOf(pieceOfClass(c)) == Chess::Kind::Pawn;
-    };
-    for (int at = 0; at < Chess::SquareCount; ++at) {
-        const int row = Chess::rowOf(Chess::Square(at));
-        if ((row == 0 || row == Chess::Rows - 1) && seen[at] != Chess::NoPiece &&
-            Chess::kindOf(seen[at]) == Chess::Kind::Pawn) {
-            seen[at] = pieceOfClass(bestClass(scores[at], isPawn));
-            sure[at] = false;
-        }
-    }
-    for (const Chess::Side side : {Chess::Side::White, Chess::Side::Black}) {
-        const int king = classOf(Chess::pieceOf(side, Chess::Kind::King));
-        int likeliest = 0;
-        for (int at = 1; at < Chess::SquareCount; ++at)
-            if (scores[at][king] > scores[likeliest][king])
-                likeliest = at;
-        // A board with no piece that looks anything like a king keeps none: a study of pawns.
-        if (scores[likeliest][king] < LeastKingScore)
-            continue;
-        for (int at = 0; at < Chess::SquareCount; ++at) {
-            const bool kingHere = seen[at] == pieceOfClass(king);
-            if (at == likeliest && !kingHere) {
-                seen[at] = pieceOfClass(king);
-                sure[at] = false;
-            } else if (at != likeliest && kingHere) {
-                seen[at] = pieceOfClass(bestClass(scores[at], [&](int c) {
-                    return c == king ||
-                        (isPawn(c) &&
-                         (Chess::rowOf(Chess::Square(at)) == 0 ||
-                          Chess::rowOf(Chess::Square(at)) == 7));
-                }));
-                sure[at] = false;
-            }
-        }
-    }
-}
 
 // A tile as a mirror shows it: the classifier was trained on both, and a square read both ways
 // is read more surely than one way.
@@ -131,9 +51,9 @@ SquareTile mirrored(const SquareTile &tile)
 BoardReading readBoard(const GrayImage &gray, const QRectF &where)
 {
     const SquareClassifier &classifier = SquareClassifier::builtIn();
-    std::array<SquareScores, Chess::SquareCount> scores {};
+    BoardScores scores {};
     SeenBoard seen {};
-    std::array<bool, Chess::SquareCount> sure {};
+    SureSquares sure {};
     const double square = where.width() / Chess::Columns;
     const float share = 1.0f / float(2 * std::size(GridShifts));
     for (const QPointF &shift : GridShifts) {

@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2027 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#ifndef VISION_SEENBOARD_H
+#define VISION_SEENBOARD_H
+
+#include <array>
+
+#include "chess/squares.h"
+#include "vision/squareclassifier.h"
+
+namespace Vision {
+
+// The pieces as the picture shows them, row by row from its top, each from its left.
+using SeenBoard = std::array<Chess::Piece, Chess::SquareCount>;
+// Each square's scores, in the same order.
+using BoardScores = std::array<SquareScores, Chess::SquareCount>;
+// Whether each square's reading is sure, in the same order.
+using SureSquares = std::array<bool, Chess::SquareCount>;
+
+// A reading kept to what a diagram allows, whichever side is at the bottom: no pawn on the first
+// or last rank; a king of each side, on the square likeliest to hold it; and no side with more
+// pieces than a game can give it, where an unsure square's next likeliest reading mends that.
+// A square the rules change is one to check.
+void keepToTheRules(const BoardScores &scores, SeenBoard &seen, SureSquares &sure);
+
+// How many of a side's pieces no game could have left it: beyond sixteen, and beyond what its
+// missing pawns could have been promoted to. Two bishops on squares of one colour take a
+// promotion, as a second queen does.
+int surplusOf(const SeenBoard &seen, Chess::Side side);
+
+// Whether the picture shows White at the bottom, as the pawns and kings say. A board that says
+// neither is seen from White.
+bool whiteAtBottom(const SeenBoard &seen);
+
+} // namespace Vision
+
+#endif // VISION_SEENBOARD_H

@@ -1,0 +1,223 @@
+// SPDX-FileCopyrightText: 2027 The Morvanta developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include <QFile>
+#include <QTest>
+
+#include "chess/fen.h"
+#include "vision/seenboard.h"
+
+using Chess::Side;
+using Vision::BoardScores;
+using Vision::SeenBoard;
+using Vision::SureSquares;
+
+namespace {
+
+SeenBoard seenOf(const QString &placement)
+{
+    const std::optional<Chess::Position> position =
+        Chess::Fen::read(placement + QStringLiteral(" w - - 0 1")).position;
+    SeenBoard seen {};
+    for (int at = 0; at < Chess::SquareCount; ++at)
+        seen[at] = position ? position->at(Chess::Square(at)) : Chess::NoPiece;
+    return seen;
+}
+
+QString placementOf(const SeenBoard &seen)
+{
+    Chess::Position position;
+    for (int at = 0; at < Chess::SquareCount; ++at)
+        position.put(Chess::Square(at), seen[at]);
+    return Chess::Fen::write(position).section(u' ', 0, 0);
+}
+
+SeenBoard turned(const SeenBoard &seen)
+{
+    SeenBoard turnedRound {};
+    for (int at = 0; at < Chess::SquareCount; ++at)
+        turnedRound[Chess::SquareCount - 1 - at] = seen[at];
+    return turnedRound;
+}
+
+// Scores as the classifier gives a square it is sure of, each square's piece at 1.
+BoardScores sureScoresOf(const SeenBoard &seen)
+{
+    BoardScores scores {};
+    for (int at = 0; at < Chess::SquareCount; ++at)
+        scores[at][Vision::classOf(seen[at])] = 1;
+    return scores;
+}
+
+// "e1=K:0.48,k:0.44,N:0.08": the chances of the pieces named on a square ("." for none).
+void setChances(BoardScores &scores, const QString &chances)
+{
+    for (const QString &square : chances.split(u' ', Qt::SkipEmptyParts)) {
+        const std::optional<Chess::Square> at = Chess::squareNamed(square.section(u'=', 0, 0));
+        QVERIFY(at);
+        scores[*at].fill(0);
+        for (const QString &chance : square.section(u'=', 1).split(u',')) {
+            const QChar letter = chance.at(0);
+            const int c = letter == u'.' ? Vision::EmptyClass
+                                         : Vision::classOf(*Chess::pieceForLetter(letter));
+            scores[*at][c] = chance.mid(2).toFloat();
+        }
+    }
+}
+
+} // namespace
+
+class TestSeenBoard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void surplus_data()
+    {
+        QTest::addColumn<QString>("placement");
+        QTest::addColumn<int>("white");
+        QTest::addColumn<int>("black");
+        QTest::newRow("the start")
+            << QStringLiteral("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR") << 0 << 0;
+        QTest::newRow("a ninth pawn")
+            << QStringLiteral("4k3/pppppppp/8/8/8/P7/PPPPPPPP/4K3") << 1 << 0;
+        QTest::newRow("a second queen, and eight pawns")
+            << QStringLiteral("4k3/8/8/8/8/8/PPPPPPPP/2Q1KQ2") << 1 << 0;
+        QTest::newRow("a second queen, and seven pawns")
+            << QStringLiteral("4k3/8/8/8/8/8/PPPPPPP1/2Q1KQ2") << 0 << 0;
+        QTest::newRow("three rooks and three knights, and seven pawns")
+            << QStringLiteral("rnn1k1nr/pppppp1p/8/8/8/8/8/r3K3") << 0 << 1;
+        QTest::newRow("two bishops on light squares, and eight pawns")
+            << QStringLiteral("2b1kb2/pppppppp/8/8/8/8/8/4K3") << 0 << 0;
+        QTest::newRow("two bishops on dark squares, and eight pawns")
+            << QStringLiteral("4k3/8/8/8/8/8/PPPPPPPP/2B1K1B1") << 1 << 0;
+        QTest::newRow("eight queens, the puzzle's")
+            << QStringLiteral("Q7/4Q3/7Q/5Q2/2Q5/6Q1/1Q6/3Q1K1k") << 0 << 0;
+        QTest::newRow("seventeen pieces, a third knight among them")
+            << QStringLiteral("4k3/8/8/8/8/N7/PPPPPPPP/RNBQKBNR") << 2 << 0;
+    }
+
+    void surplus()
+    {
+        QFETCH(QString, placement);
+        QFETCH(int, white);
+        QFETCH(int, black);
+        const SeenBoard seen = seenOf(placement);
+        QCOMPARE(Vision::surplusOf(seen, Side::White), white);
+        QCOMPARE(Vision::surplusOf(seen, Side::Black), black);
+        // The colour of a bishop's square is the same from either side.
+        QCOMPARE(Vision::surplusOf(turned(seen), Side::White), white);
+    }
+
+    void keepsToTheRules_data()
+    {
+        QTest::addColumn<QString>("placement");
+        QTest::addColumn<QString>("chances");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("unsure");
+        const QString start = QStringLiteral("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR");
+        QTest::newRow("a third white rook, unsure, is the black rook it may be")
+            << start << QStringLiteral("h8=R:0.6,r:0.4") << start << QStringLiteral("h8");
+        QTest::newRow("a third white rook that is sure stays")
+            << start << QStringLiteral("h8=R:0.9,r:0.1")
+            << QStringLiteral("rnbqkbnR/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR") << QString();
+        QTest::newRow("of two unsure squares, the one likelier to be another piece changes")
+            << QStringLiteral("r1bqkbn1/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR")
+            << QStringLiteral("b8=R:0.8,r:0.2 h8=R:0.55,r:0.45")
+            << QStringLiteral("rRbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR")
+            << QStringLiteral("b8 h8");
+        QTest::newRow("a ninth white pawn stays when Black has eight and it looks like no other")
+            << start << QStringLiteral("e4=P:0.6,p:0.4")
+            << QStringLiteral("rnbqkbnr/pppppppp/8/8/4P3/8/PPPPPPPP/RNBQKBNR")
+            << QStringLiteral("e4");
+        QTest::newRow("the king goes where it costs least, not where it is likeliest")
+            << QStringLiteral("4k3/8/8/8/8/8/8/4K3")
+            << QStringLiteral("d1=K:0.5,Q:0.45,.:0.05 e1=K:0.48,k:0.44,N:0.08")
+            << QStringLiteral("4k3/8/8/8/8/8/8/3QK3") << QStringLiteral("d1 e1");
+        QTest::newRow(
+            "both kings likeliest on one square: the one with a likelier other square moves")
+            << QStringLiteral("4k3/8/8/8/8/8/8/4K3")
+            << QStringLiteral("e4=K:0.5,k:0.5 e1=K:0.3,Q:0.7 e8=k:0.2,q:0.8")
+            << QStringLiteral("4q3/8/8/8/4k3/8/8/4K3") << QStringLiteral("e1 e4 e8");
+        QTest::newRow("a pawn on the last row is its next likeliest piece")
+            << QStringLiteral("4k3/8/8/8/8/8/8/4K3") << QStringLiteral("a8=P:0.7,B:0.2,.:0.1")
+            << QStringLiteral("B3k3/8/8/8/8/8/8/4K3") << QStringLiteral("a8");
+    }
+
+    void keepsToTheRules()
+    {
+        QFETCH(QString, placement);
+        QFETCH(QString, chances);
+        QFETCH(QString, kept);
+        QFETCH(QString, unsure);
+        BoardScores scores = sureScoresOf(seenOf(placement));
+        setChances(scores, chances);
+        SeenBoard seen {};
+        SureSquares sure {};
+        for (int at = 0; at < Chess::SquareCount; ++at) {
+            const auto best = std::max_element(scores[at].cbegin(), scores[at].cend());
+            seen[at] = Vision::pieceOfClass(int(best - scores[at].cbegin()));
+            sure[at] = *best >= 0.85f;
+        }
+        Vision::keepToTheRules(scores, seen, sure);
+        QCOMPARE(placementOf(seen), kept);
+        QStringList unsureSquares;
+        for (int at = 0; at < Chess::SquareCount; ++at)
+            if (!sure[at])
+                unsureSquares << Chess::squareName(Chess::Square(at));
+        unsureSquares.sort();
+        QCOMPARE(unsureSquares.join(u' '), unsure);
+    }
+
+    void sideAtTheBottom_data()
+    {
+        QTest::addColumn<QString>("placement");
+        QTest::addColumn<Side>("bottom");
+        QTest::newRow("the start")
+            << QStringLiteral("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR") << Side::White;
+        QTest::newRow("no pawns and no kings")
+            << QStringLiteral("8/8/3q4/8/8/2R5/8/8") << Side::White;
+        QTest::newRow("a king and pawns on their own half")
+            << QStringLiteral("8/2k5/1p6/8/8/5P2/6PP/6K1") << Side::White;
+        QTest::newRow("the same, seen from Black")
+            << QStringLiteral("1K6/PP6/2P5/8/8/6p1/5k2/8") << Side::Black;
+        // The kings alone would say Black; on the a-file White's pawn is below Black's, as no
+        // capture brought it past.
+        QTest::newRow("pawns facing on a file decide against the kings")
+            << QStringLiteral("8/8/2K5/8/p7/P4k2/8/8") << Side::White;
+        QTest::newRow("and seen from Black")
+            << QStringLiteral("8/8/2k4P/7p/8/5K2/8/8") << Side::Black;
+    }
+
+    void sideAtTheBottom()
+    {
+        QFETCH(QString, placement);
+        QFETCH(Side, bottom);
+        const SeenBoard seen = seenOf(placement);
+        QCOMPARE(Vision::whiteAtBottom(seen), bottom == Side::White);
+    }
+
+    // Every position of the engine's games, from White and turned round: the rule is right
+    // nearly always, where without the pawns facing on a file it missed 1.3 % of them.
+    void sideAtTheBottomOfGames()
+    {
+        QFile file(QStringLiteral(":/engine-games.fen"));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        int boards = 0, right = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            if (line.isEmpty() || line.startsWith(u'#'))
+                continue;
+            const SeenBoard seen = seenOf(line.section(u' ', 0, 0));
+            boards += 2;
+            right += int(Vision::whiteAtBottom(seen)) + int(!Vision::whiteAtBottom(turned(seen)));
+        }
+        QVERIFY(boards > 2000);
+        QVERIFY2(right >= boards * 99 / 100,
+                 qPrintable(QStringLiteral("%1 of %2 right").arg(right).arg(boards)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSeenBoard)
+#include "tst_seenboard.moc"
