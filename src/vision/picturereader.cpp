@@ -54,10 +54,14 @@ BoardReading readBoard(const GrayImage &gray, const QRectF &where)
     BoardScores scores {};
     SeenBoard seen {};
     SureSquares sure {};
+    SquareLightness lightness {};
     const double square = where.width() / Chess::Columns;
     const float share = 1.0f / float(2 * std::size(GridShifts));
     for (const QPointF &shift : GridShifts) {
         const BoardTiles tiles = boardTiles(gray, where.translated(shift * square));
+        if (shift.isNull())
+            for (int at = 0; at < Chess::SquareCount; ++at)
+                lightness[at] = middleLightness(tiles[at]);
         for (int at = 0; at < Chess::SquareCount; ++at) {
             const SquareScores straight = classifier.classify(tiles[at]);
             const SquareScores mirror = classifier.classify(mirrored(tiles[at]));
@@ -70,7 +74,7 @@ BoardReading readBoard(const GrayImage &gray, const QRectF &where)
         seen[at] = pieceOfClass(int(best - scores[at].cbegin()));
         sure[at] = *best >= PictureReader::SureScore;
     }
-    keepToTheRules(scores, seen, sure);
+    keepToTheRules(scores, lightness, seen, sure);
     // The coordinates printed along the board decide, when there are any; else the position.
     const std::optional<Chess::Side> printed = CoordinateLabels::sideAtTheBottom(gray, where);
     const bool white = printed ? *printed == Chess::Side::White : whiteAtBottom(seen);

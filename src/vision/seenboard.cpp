@@ -70,6 +70,9 @@ void keepPawnsOffTheEdges(const BoardScores &scores, SeenBoard &seen, SureSquare
     }
 }
 
+constexpr int WhiteKing = classOf(Chess::pieceOf(Side::White, Kind::King));
+constexpr int BlackKing = classOf(Chess::pieceOf(Side::Black, Kind::King));
+
 bool isKingClass(int c) { return c != EmptyClass && Chess::kindOf(pieceOfClass(c)) == Kind::King; }
 
 // A square's likeliest reading but a king, and but a pawn on an edge row.
@@ -82,8 +85,10 @@ int bestButAKing(const BoardScores &scores, int at)
 // The squares of the kings that cost the reading least, as the odds of each king on its square
 // against that square's best reading but a king: the two likeliest, or, when both are likeliest
 // on one square, the likelier pair of another square for one of them. A side none of whose
-// squares looks anything like its king has none: a study of pawns.
-std::array<int, 2> kingSquares(const BoardScores &scores)
+// squares looks anything like its king has none: a study of pawns. Two kings that the classifier
+// reads as one side's are told apart by their bodies' lightness: some sets draw White's king
+// dark, and at a small size it looks like Black's to the classifier, but it is still the lighter.
+std::array<int, 2> kingSquares(const BoardScores &scores, const SquareLightness &lightness)
 {
     std::array<std::array<float, Chess::SquareCount>, 2> odds {};
     std::array<std::array<int, 2>, 2> likeliest {}; // each side's two likeliest squares
@@ -110,14 +115,23 @@ std::array<int, 2> kingSquares(const BoardScores &scores)
         const float blackMoves = odds[0][at] * odds[1][likeliest[1][1]];
         places[whiteMoves > blackMoves ? 0 : 1] = likeliest[whiteMoves > blackMoves ? 0 : 1][1];
     }
+    if (places[0] >= 0 && places[1] >= 0) {
+        const auto readAsWhite = [&](int at) {
+            return scores[at][WhiteKing] > scores[at][BlackKing];
+        };
+        if (readAsWhite(places[0]) == readAsWhite(places[1]) &&
+            lightness[places[1]] > lightness[places[0]])
+            std::swap(places[0], places[1]);
+    }
     return places;
 }
 
 // A king of each side where kingSquares() puts it; any other square read as a king takes its
 // best reading but a king.
-void keepOneKingEach(const BoardScores &scores, SeenBoard &seen, SureSquares &sure)
+void keepOneKingEach(const BoardScores &scores, const SquareLightness &lightness, SeenBoard &seen,
+                     SureSquares &sure)
 {
-    const std::array<int, 2> places = kingSquares(scores);
+    const std::array<int, 2> places = kingSquares(scores, lightness);
     for (int side = 0; side < 2; ++side) {
         if (places[side] < 0)
             continue;
@@ -215,10 +229,21 @@ int filesWithWhitePawnsBelow(const SeenBoard &seen)
 
 } // namespace
 
-void keepToTheRules(const BoardScores &scores, SeenBoard &seen, SureSquares &sure)
+float middleLightness(const SquareTile &tile)
+{
+    constexpr int from = TileSize / 4, to = TileSize - TileSize / 4;
+    float sum = 0;
+    for (int y = from; y < to; ++y)
+        for (int x = from; x < to; ++x)
+            sum += tile[y * TileSize + x];
+    return sum / float((to - from) * (to - from));
+}
+
+void keepToTheRules(const BoardScores &scores, const SquareLightness &lightness, SeenBoard &seen,
+                    SureSquares &sure)
 {
     keepPawnsOffTheEdges(scores, seen, sure);
-    keepOneKingEach(scores, seen, sure);
+    keepOneKingEach(scores, lightness, seen, sure);
     for (const Side side : {Side::White, Side::Black})
         keepToWhatAGameAllows(scores, seen, sure, side);
 }

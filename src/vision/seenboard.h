@@ -9,6 +9,7 @@
 
 #include "chess/squares.h"
 #include "vision/squareclassifier.h"
+#include "vision/squaretile.h"
 
 namespace Vision {
 
@@ -18,12 +19,19 @@ using SeenBoard = std::array<Chess::Piece, Chess::SquareCount>;
 using BoardScores = std::array<SquareScores, Chess::SquareCount>;
 // Whether each square's reading is sure, in the same order.
 using SureSquares = std::array<bool, Chess::SquareCount>;
+// How light the middle of each square's tile is, where a piece's body stands, in the same order.
+using SquareLightness = std::array<float, Chess::SquareCount>;
+
+// The mean of the middle half of a tile, each way.
+float middleLightness(const SquareTile &tile);
 
 // A reading kept to what a diagram allows, whichever side is at the bottom: no pawn on the first
 // or last rank; a king of each side, on the square likeliest to hold it; and no side with more
 // pieces than a game can give it, where an unsure square's next likeliest reading mends that.
-// A square the rules change is one to check.
-void keepToTheRules(const BoardScores &scores, SeenBoard &seen, SureSquares &sure);
+// When the classifier reads both kings as one side's, the lighter is White's. A square the rules
+// change is one to check.
+void keepToTheRules(const BoardScores &scores, const SquareLightness &lightness, SeenBoard &seen,
+                    SureSquares &sure);
 
 // How many of a side's pieces no game could have left it: beyond sixteen, and beyond what its
 // missing pawns could have been promoted to. Two bishops on squares of one colour take a

@@ -66,6 +66,16 @@ void setChances(BoardScores &scores, const QString &chances)
     }
 }
 
+// "e1=1.5 e8=-1": how light the middle of the squares named is; any other square's is 0.
+Vision::SquareLightness lightnessOf(const QString &values)
+{
+    Vision::SquareLightness lightness {};
+    for (const QString &square : values.split(u' ', Qt::SkipEmptyParts))
+        lightness[*Chess::squareNamed(square.section(u'=', 0, 0))] =
+            square.section(u'=', 1).toFloat();
+    return lightness;
+}
+
 } // namespace
 
 class TestSeenBoard : public QObject
@@ -114,41 +124,55 @@ private slots:
     {
         QTest::addColumn<QString>("placement");
         QTest::addColumn<QString>("chances");
+        QTest::addColumn<QString>("lightness");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("unsure");
         const QString start = QStringLiteral("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR");
         QTest::newRow("a third white rook, unsure, is the black rook it may be")
-            << start << QStringLiteral("h8=R:0.6,r:0.4") << start << QStringLiteral("h8");
+            << start << QStringLiteral("h8=R:0.6,r:0.4") << QString() << start
+            << QStringLiteral("h8");
         QTest::newRow("a third white rook that is sure stays")
-            << start << QStringLiteral("h8=R:0.9,r:0.1")
+            << start << QStringLiteral("h8=R:0.9,r:0.1") << QString()
             << QStringLiteral("rnbqkbnR/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR") << QString();
         QTest::newRow("of two unsure squares, the one likelier to be another piece changes")
             << QStringLiteral("r1bqkbn1/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR")
-            << QStringLiteral("b8=R:0.8,r:0.2 h8=R:0.55,r:0.45")
+            << QStringLiteral("b8=R:0.8,r:0.2 h8=R:0.55,r:0.45") << QString()
             << QStringLiteral("rRbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR")
             << QStringLiteral("b8 h8");
         QTest::newRow("a ninth white pawn stays when Black has eight and it looks like no other")
-            << start << QStringLiteral("e4=P:0.6,p:0.4")
+            << start << QStringLiteral("e4=P:0.6,p:0.4") << QString()
             << QStringLiteral("rnbqkbnr/pppppppp/8/8/4P3/8/PPPPPPPP/RNBQKBNR")
             << QStringLiteral("e4");
         QTest::newRow("the king goes where it costs least, not where it is likeliest")
             << QStringLiteral("4k3/8/8/8/8/8/8/4K3")
-            << QStringLiteral("d1=K:0.5,Q:0.45,.:0.05 e1=K:0.48,k:0.44,N:0.08")
+            << QStringLiteral("d1=K:0.5,Q:0.45,.:0.05 e1=K:0.48,k:0.44,N:0.08") << QString()
             << QStringLiteral("4k3/8/8/8/8/8/8/3QK3") << QStringLiteral("d1 e1");
         QTest::newRow(
             "both kings likeliest on one square: the one with a likelier other square moves")
             << QStringLiteral("4k3/8/8/8/8/8/8/4K3")
-            << QStringLiteral("e4=K:0.5,k:0.5 e1=K:0.3,Q:0.7 e8=k:0.2,q:0.8")
+            << QStringLiteral("e4=K:0.5,k:0.5 e1=K:0.3,Q:0.7 e8=k:0.2,q:0.8") << QString()
             << QStringLiteral("4q3/8/8/8/4k3/8/8/4K3") << QStringLiteral("e1 e4 e8");
+        const QString kings = QStringLiteral("4k3/8/8/8/8/8/8/4K3");
+        QTest::newRow("two kings read as Black's: the lighter is White's")
+            << kings << QStringLiteral("e1=k:0.8,K:0.2 e8=k:0.9,K:0.1")
+            << QStringLiteral("e1=1.5 e8=-1") << kings << QStringLiteral("e1");
+        QTest::newRow("two kings read as White's, the lighter at the top")
+            << kings << QStringLiteral("e1=K:0.9,k:0.1 e8=K:0.8,k:0.2")
+            << QStringLiteral("e1=-1 e8=1.5") << QStringLiteral("4K3/8/8/8/8/8/8/4k3")
+            << QStringLiteral("e1 e8");
+        QTest::newRow("kings read as each side's keep their sides, whatever their lightness")
+            << kings << QStringLiteral("e1=K:0.6,k:0.4 e8=k:0.6,K:0.4")
+            << QStringLiteral("e1=-1 e8=1.5") << kings << QStringLiteral("e1 e8");
         QTest::newRow("a pawn on the last row is its next likeliest piece")
             << QStringLiteral("4k3/8/8/8/8/8/8/4K3") << QStringLiteral("a8=P:0.7,B:0.2,.:0.1")
-            << QStringLiteral("B3k3/8/8/8/8/8/8/4K3") << QStringLiteral("a8");
+            << QString() << QStringLiteral("B3k3/8/8/8/8/8/8/4K3") << QStringLiteral("a8");
     }
 
     void keepsToTheRules()
     {
         QFETCH(QString, placement);
         QFETCH(QString, chances);
+        QFETCH(QString, lightness);
         QFETCH(QString, kept);
         QFETCH(QString, unsure);
         BoardScores scores = sureScoresOf(seenOf(placement));
@@ -160,7 +184,7 @@ private slots:
             seen[at] = Vision::pieceOfClass(int(best - scores[at].cbegin()));
             sure[at] = *best >= 0.85f;
         }
-        Vision::keepToTheRules(scores, seen, sure);
+        Vision::keepToTheRules(scores, lightnessOf(lightness), seen, sure);
         QCOMPARE(placementOf(seen), kept);
         QStringList unsureSquares;
         for (int at = 0; at < Chess::SquareCount; ++at)
