@@ -42,6 +42,8 @@ constexpr double SquareSlack = 0.07;
 // The most lines of one extent that a group of boards' edges may have: a page of boards in a
 // row has some tens.
 constexpr std::size_t MostLines = 40;
+// Two lines closer than this share of the group's square may be the two edges of one line.
+constexpr double DoubleEdge = 0.35;
 // How many of the lines after it pair with a line to propose a comb: enough for a board's nine
 // with some edges of pieces between them.
 constexpr std::size_t ProposingLines = 12;
@@ -230,6 +232,21 @@ struct Group
     Shared shared;
 };
 
+// The lines, each pair closer than `closest` taken as one at its middle.
+std::vector<double> singleLines(const std::vector<double> &lines, double closest)
+{
+    std::vector<double> single;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i + 1 < lines.size() && lines[i + 1] - lines[i] < closest) {
+            single.push_back((lines[i] + lines[i + 1]) / 2);
+            ++i;
+        } else {
+            single.push_back(lines[i]);
+        }
+    }
+    return single;
+}
+
 std::vector<Group> grouped(const std::vector<Run> &runs, Shared shared)
 {
     // Runs of about the same start and end are one group. Groups are found by their start and
@@ -302,12 +319,18 @@ std::vector<Group> grouped(const std::vector<Run> &runs, Shared shared)
                 first = i;
             }
         }
+        const double extent = group.end - group.start;
+        // A grid whose every line shows as two edges, as a book's sparse hatching that stops
+        // short of its squares' edges does, is one line at the middle of each pair; a pair or
+        // two among lines of text are left as they are.
+        std::vector<double> single = singleLines(lines, DoubleEdge * extent / 8);
+        if (lines.size() - single.size() >= std::size_t(LeastInnerLines))
+            lines.swap(single);
         // Boards side by side (or one above the other) share their extent: the comb that most
         // of the lines fit is one board's (or of boards in step), and the lines it leaves may
         // make another's.
         if (lines.size() > MostLines)
             continue;
-        const double extent = group.end - group.start;
         while (int(lines.size()) >= LeastInnerLines) {
             Comb comb = combOf(lines, extent);
             if (comb.steps.empty())

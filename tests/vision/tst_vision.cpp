@@ -629,6 +629,15 @@ private slots:
             << sparse.readAll()
             << QStringLiteral("r1n1k2r/pp2q3/2ppN1pb/2PPp2p/1PN1Pp1P/7B/P3QPP1/R1B1K2R")
             << Side::White << QStringLiteral("KQkq");
+        // Another, 26 pixels a square, whose hatching stops short of its squares' edges: each
+        // line between squares shows as two edges, which put the board off its squares when
+        // the finder took one of each pair.
+        QFile doubled(QStringLiteral(":/doubled-edges.jpg"));
+        QVERIFY(doubled.open(QIODevice::ReadOnly));
+        QTest::newRow("each line between squares two edges, filling the picture")
+            << doubled.readAll()
+            << QStringLiteral("r1bqk2r/pppnpp1p/8/4PNPQ/3nP2p/3P4/PPP5/R1B1KBNR") << Side::White
+            << QStringLiteral("KQkq");
     }
 
     void readsPositions()
