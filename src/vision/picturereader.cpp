@@ -24,8 +24,6 @@ namespace Vision {
 
 namespace {
 
-using Chess::Piece;
-
 // The grids a board's squares are read from, each moved by a share of a square from where the
 // finder put it: a finder is a little off now and then, and a square read from a few places,
 // each straight and mirrored, is read more surely than from one.

@@ -62,8 +62,7 @@ template<typename Excluded> int bestClass(const SquareScores &scores, Excluded e
 void keepPawnsOffTheEdges(const BoardScores &scores, SeenBoard &seen, SureSquares &sure)
 {
     for (int at = 0; at < Chess::SquareCount; ++at) {
-        if (onAnEdgeRow(at) && seen[at] != Chess::NoPiece &&
-            Chess::kindOf(seen[at]) == Kind::Pawn) {
+        if (onAnEdgeRow(at) && isPawnClass(classOf(seen[at]))) {
             seen[at] = pieceOfClass(bestClass(scores[at], isPawnClass));
             sure[at] = false;
         }
@@ -152,11 +151,7 @@ void keepOneKingEach(const BoardScores &scores, const SquareLightness &lightness
 // allows: never a king, which keepOneKingEach placed, nor a pawn on an edge row.
 bool mayBecome(int at, int c, const SeenBoard &seen)
 {
-    if (c == classOf(seen[at]))
-        return false;
-    if (c != EmptyClass && Chess::kindOf(pieceOfClass(c)) == Kind::King)
-        return false;
-    return !(isPawnClass(c) && onAnEdgeRow(at));
+    return c != classOf(seen[at]) && !isKingClass(c) && !(isPawnClass(c) && onAnEdgeRow(at));
 }
 
 // One side's pieces cut down to what a game allows, an unsure square at a time (a sure one is
