@@ -23,7 +23,10 @@ namespace Vision {
 // group of level edges of one width, about as long, where each group's lines fall where seven
 // lines eight squares apart would, and then places the lines to a fraction of a pixel. When it
 // finds no board, it looks again through longer breaks in the edges, as a book's sparse hatching
-// makes them.
+// makes them; and last, for boards whose edges run on at both ends into the text around them,
+// where one way's lines and the edges that run all the way across them make a board, and for
+// squares that alternate only away from their corners, as hatching that stops short of them
+// leaves them.
 // Eight by eight is all it takes: a tablecloth of more squares, or a crossword, is no board.
 QList<QRectF> findBoards(const GrayImage &image);
 

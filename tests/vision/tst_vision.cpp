@@ -620,24 +620,40 @@ private slots:
                                           : c.placement == middlegame ? QStringLiteral("KQ")
                                                                       : QStringLiteral("-"));
         }
-        // A board that filled its picture, drawn by morvanta-boardgen in the book set with
-        // sparse, pale hatching, scaled and saved as JPEG: the lines between its squares break
-        // so often that the finder looks again, more patiently.
-        QFile sparse(QStringLiteral(":/sparse-hatching.jpg"));
-        QVERIFY(sparse.open(QIODevice::ReadOnly));
-        QTest::newRow("sparse, pale hatching, filling the picture")
-            << sparse.readAll()
-            << QStringLiteral("r1n1k2r/pp2q3/2ppN1pb/2PPp2p/1PN1Pp1P/7B/P3QPP1/R1B1K2R")
-            << Side::White << QStringLiteral("KQkq");
-        // Another, 26 pixels a square, whose hatching stops short of its squares' edges: each
-        // line between squares shows as two edges, which put the board off its squares when
-        // the finder took one of each pair.
-        QFile doubled(QStringLiteral(":/doubled-edges.jpg"));
-        QVERIFY(doubled.open(QIODevice::ReadOnly));
-        QTest::newRow("each line between squares two edges, filling the picture")
-            << doubled.readAll()
-            << QStringLiteral("r1bqk2r/pppnpp1p/8/4PNPQ/3nP2p/3P4/PPP5/R1B1KBNR") << Side::White
-            << QStringLiteral("KQkq");
+        // Pictures that morvanta-boardgen drew in the book set, saved as JPEG.
+        struct Fixture
+        {
+            const char *name;
+            const char *file;
+            const char *placement;
+            Side bottom;
+            const char *castling;
+        };
+        const Fixture fixtures[] = {
+            // A board filling its picture, of sparse, pale hatching, scaled: the lines between
+            // its squares break so often that the finder looks again, more patiently.
+            {"sparse, pale hatching, filling the picture", "sparse-hatching.jpg",
+             "r1n1k2r/pp2q3/2ppN1pb/2PPp2p/1PN1Pp1P/7B/P3QPP1/R1B1K2R", Side::White, "KQkq"},
+            // Another, 26 pixels a square, whose hatching stops short of its squares' edges:
+            // each line between squares shows as two edges, which put the board off its squares
+            // when the finder took one of each pair.
+            {"each line between squares two edges, filling the picture", "doubled-edges.jpg",
+             "r1bqk2r/pppnpp1p/8/4PNPQ/3nP2p/3P4/PPP5/R1B1KBNR", Side::White, "KQkq"},
+            // A page with lines of text right up to the board on every side: each line of the
+            // board runs on into the text at both its ends.
+            {"text on every side, from Black", "text-on-every-side.jpg",
+             "1Q6/3r1ppk/p6p/8/P7/7P/3pK1P1/4R3", Side::Black, "-"},
+            // A page's board of sparse hatching that stops short of its squares' edges, whose
+            // light squares are the page's own colour: its squares' corners are all alike.
+            {"sparse hatching, its corners the page's colour, from Black", "unhatched-corners.jpg",
+             "2B5/p1r3k1/5qp1/1pN4p/PP2Pp1P/5P1B/4QP2/R2R2K1", Side::Black, "-"},
+        };
+        for (const Fixture &fixture : fixtures) {
+            QFile file(QStringLiteral(":/") + QLatin1String(fixture.file));
+            QVERIFY2(file.open(QIODevice::ReadOnly), fixture.file);
+            QTest::newRow(fixture.name) << file.readAll() << QString::fromLatin1(fixture.placement)
+                                        << fixture.bottom << QString::fromLatin1(fixture.castling);
+        }
     }
 
     void readsPositions()
