@@ -16,6 +16,7 @@
 #include "vision/boardfinder.h"
 #include "vision/coordinatelabels.h"
 #include "vision/grayimage.h"
+#include "vision/placementprior.h"
 #include "vision/seenboard.h"
 #include "vision/squareclassifier.h"
 #include "vision/squaretile.h"
@@ -46,6 +47,30 @@ SquareTile mirrored(const SquareTile &tile)
     return mirror;
 }
 
+// What each square holds, by the likeliest class of its chances, kept to the rules of a game;
+// and whether the classifier is sure of it.
+void readSquares(const BoardScores &scores, const SquareLightness &lightness, SeenBoard &seen,
+                 SureSquares &sure)
+{
+    for (int at = 0; at < Chess::SquareCount; ++at) {
+        const auto best = std::max_element(scores[at].cbegin(), scores[at].cend());
+        seen[at] = pieceOfClass(int(best - scores[at].cbegin()));
+        sure[at] = *best >= PictureReader::SureScore;
+    }
+    keepToTheRules(scores, lightness, seen, sure);
+}
+
+// The chances of each square of the picture, weighed by where pieces stand in games on the
+// square of the board that it shows, seen with White at the bottom or Black.
+BoardScores weighedByPlacement(const BoardScores &scores, bool whiteAtTheBottom)
+{
+    const PlacementPrior &prior = PlacementPrior::builtIn();
+    BoardScores weighed;
+    for (int at = 0; at < Chess::SquareCount; ++at)
+        weighed[at] = prior.weighed(scores[at], Chess::Square(whiteAtTheBottom ? at : 63 - at));
+    return weighed;
+}
+
 BoardReading readBoard(const GrayImage &gray, const QRectF &where)
 {
     const SquareClassifier &classifier = SquareClassifier::builtIn();
@@ -67,15 +92,13 @@ BoardReading readBoard(const GrayImage &gray, const QRectF &where)
                 scores[at][c] += (straight[c] + mirror[c]) * share;
         }
     }
-    for (int at = 0; at < Chess::SquareCount; ++at) {
-        const auto best = std::max_element(scores[at].cbegin(), scores[at].cend());
-        seen[at] = pieceOfClass(int(best - scores[at].cbegin()));
-        sure[at] = *best >= PictureReader::SureScore;
-    }
-    keepToTheRules(scores, lightness, seen, sure);
+    readSquares(scores, lightness, seen, sure);
     // The coordinates printed along the board decide, when there are any; else the position.
     const std::optional<Chess::Side> printed = CoordinateLabels::sideAtTheBottom(gray, where);
     const bool white = printed ? *printed == Chess::Side::White : whiteAtBottom(seen);
+    // Which side is at the bottom says which square of the board each one is, and so where the
+    // classifier's chances are weighed by where pieces stand in games.
+    readSquares(weighedByPlacement(scores, white), lightness, seen, sure);
     BoardReading board;
     board.where = where;
     board.entry.orientation = white ? Chess::Side::White : Chess::Side::Black;
