@@ -118,8 +118,12 @@ std::array<int, 2> kingSquares(const BoardScores &scores, const SquareLightness 
         const auto readAsWhite = [&](int at) {
             return scores[at][WhiteKing] > scores[at][BlackKing];
         };
+        // Unless the classifier all but rules out the other's: the lighter may be a black king
+        // on a light square, and the other a white one on a dark square.
         if (readAsWhite(places[0]) == readAsWhite(places[1]) &&
-            lightness[places[1]] > lightness[places[0]])
+            lightness[places[1]] > lightness[places[0]] &&
+            scores[places[1]][WhiteKing] >= LeastChangeScore &&
+            scores[places[0]][BlackKing] >= LeastChangeScore)
             std::swap(places[0], places[1]);
     }
     return places;

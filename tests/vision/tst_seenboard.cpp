@@ -160,6 +160,9 @@ private slots:
             << kings << QStringLiteral("e1=K:0.9,k:0.1 e8=K:0.8,k:0.2")
             << QStringLiteral("e1=-1 e8=1.5") << QStringLiteral("4K3/8/8/8/8/8/8/4k3")
             << QStringLiteral("e1 e8");
+        QTest::newRow("two kings read as Black's, the lighter surely Black's: it stays")
+            << kings << QStringLiteral("e1=k:0.7,K:0.1,P:0.2 e8=k:1")
+            << QStringLiteral("e1=-1 e8=-0.2") << kings << QStringLiteral("e1");
         QTest::newRow("kings read as each side's keep their sides, whatever their lightness")
             << kings << QStringLiteral("e1=K:0.6,k:0.4 e8=k:0.6,K:0.4")
             << QStringLiteral("e1=-1 e8=1.5") << kings << QStringLiteral("e1 e8");
