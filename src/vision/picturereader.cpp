@@ -16,6 +16,7 @@
 #include "vision/boardfinder.h"
 #include "vision/coordinatelabels.h"
 #include "vision/grayimage.h"
+#include "vision/materialprior.h"
 #include "vision/placementprior.h"
 #include "vision/seenboard.h"
 #include "vision/squareclassifier.h"
@@ -58,6 +59,7 @@ void readSquares(const BoardScores &scores, const SquareLightness &lightness, Se
         sure[at] = *best >= PictureReader::SureScore;
     }
     keepToTheRules(scores, lightness, seen, sure);
+    keepToLikelyMaterial(scores, MaterialPrior::builtIn(), seen, sure);
 }
 
 // The chances of each square of the picture, weighed by where pieces stand in games on the

@@ -19,7 +19,7 @@ namespace Vision {
 // weighs the classifier's chances by it, as one who reads diagrams knows where pieces stand. A
 // diagram may show what no game does, so the weight is slight: it decides between classes the
 // classifier is unsure of, and seldom overrules it. The counts come from games that Stockfish
-// played against itself (tools/placement-counts.py, placements.txt).
+// played against itself (tools/game-counts.py, placements.txt).
 class PlacementPrior
 {
 public:

@@ -4,6 +4,8 @@
 
 #include "vision/seenboard.h"
 
+#include "vision/materialprior.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -22,6 +24,10 @@ constexpr float LeastKingScore = 0.01f;
 // The least chance of another piece, or of none, that a square read as a piece its side cannot
 // have may be taken for instead.
 constexpr float LeastChangeScore = 0.001f;
+// How much the chance of a board's counts of pieces in games weighs against the classifier's
+// chances, as a power; and how many pieces may change side for it.
+constexpr double MaterialWeight = 0.5;
+constexpr int MostSideChanges = 4;
 // The least chance a ratio of chances is taken against, so that a chance of 0 divides nothing.
 constexpr float LeastScore = 1e-9f;
 // What a game starts each side with: sixteen pieces, eight of them pawns, and of the others one
@@ -245,6 +251,45 @@ void keepToTheRules(const BoardScores &scores, const SquareLightness &lightness,
     keepOneKingEach(scores, lightness, seen, sure);
     for (const Side side : {Side::White, Side::Black})
         keepToWhatAGameAllows(scores, seen, sure, side);
+}
+
+void keepToLikelyMaterial(const BoardScores &scores, const MaterialPrior &prior, SeenBoard &seen,
+                          const SureSquares &sure)
+{
+    const auto logScore = [&](int at, Piece piece) {
+        return std::log(std::max(scores[at][classOf(piece)], LeastScore));
+    };
+    for (int changes = 0; changes < MostSideChanges; ++changes) {
+        const double now = prior.logChance(seen);
+        const std::array<int, 2> surplus = {std::max(0, surplusOf(seen, Side::White)),
+                                            std::max(0, surplusOf(seen, Side::Black))};
+        double bestGain = 0;
+        int bestAt = -1;
+        for (int at = 0; at < Chess::SquareCount; ++at) {
+            const Piece piece = seen[at];
+            if (sure[at] || piece == Chess::NoPiece || Chess::kindOf(piece) == Kind::King)
+                continue;
+            const Piece other =
+                Chess::pieceOf(Chess::otherSide(Chess::sideOf(piece)), Chess::kindOf(piece));
+            if (scores[at][classOf(other)] < LeastChangeScore)
+                continue;
+            SeenBoard changed = seen;
+            changed[at] = other;
+            if (surplusOf(changed, Side::White) > surplus[0] ||
+                surplusOf(changed, Side::Black) > surplus[1])
+                continue;
+            const double gain = MaterialWeight * (prior.logChance(changed) - now) -
+                (logScore(at, piece) - logScore(at, other));
+            if (gain > bestGain) {
+                bestGain = gain;
+                bestAt = at;
+            }
+        }
+        if (bestAt < 0)
+            return;
+        seen[bestAt] = Chess::pieceOf(Chess::otherSide(Chess::sideOf(seen[bestAt])),
+                                      Chess::kindOf(seen[bestAt]));
+    }
 }
 
 int surplusOf(const SeenBoard &seen, Side side)

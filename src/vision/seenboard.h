@@ -33,6 +33,15 @@ float middleLightness(const SquareTile &tile);
 void keepToTheRules(const BoardScores &scores, const SquareLightness &lightness, SeenBoard &seen,
                     SureSquares &sure);
 
+class MaterialPrior;
+
+// A reading whose counts of pieces games seldom leave, mended where unsure pieces are likelier
+// the other side's: a piece at a time changes side, where the rise in the chance of the board's
+// counts in games outweighs the fall in the classifier's chance, and never so that a side has
+// more than a game can give it. A king keeps its side, and a sure square its reading.
+void keepToLikelyMaterial(const BoardScores &scores, const MaterialPrior &prior, SeenBoard &seen,
+                          const SureSquares &sure);
+
 // How many of a side's pieces no game could have left it: beyond sixteen, and beyond what its
 // missing pawns could have been promoted to. Two bishops on squares of one colour take a
 // promotion, as a second queen does.

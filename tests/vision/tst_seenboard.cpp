@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "chess/fen.h"
+#include "vision/materialprior.h"
 #include "vision/seenboard.h"
 
 using Chess::Side;
@@ -195,6 +196,50 @@ private slots:
                 unsureSquares << Chess::squareName(Chess::Square(at));
         unsureSquares.sort();
         QCOMPARE(unsureSquares.join(u' '), unsure);
+    }
+
+    // An unsure piece changes side where games seldom leave the counts it makes, and only
+    // there.
+    void keepsToLikelyMaterial_data()
+    {
+        QTest::addColumn<QString>("placement");
+        QTest::addColumn<QString>("chances");
+        QTest::addColumn<QString>("kept");
+        const QString twoQueens = QStringLiteral("3qk3/8/3q4/8/8/8/8/4K3");
+        QTest::newRow("Black's second queen, and none for White: the unsure one is White's")
+            << twoQueens << QStringLiteral("d6=q:0.6,Q:0.4")
+            << QStringLiteral("3qk3/8/3Q4/8/8/8/8/4K3");
+        QTest::newRow("the same, the classifier sure of it")
+            << twoQueens << QStringLiteral("d6=q:0.9,Q:0.1") << twoQueens;
+        QTest::newRow("the same, the classifier all but ruling out White's")
+            << twoQueens << QStringLiteral("d6=q:0.6,Q:0.0005,r:0.3995") << twoQueens;
+        QTest::newRow("a rook each: the unsure one keeps its side")
+            << QStringLiteral("r3k3/8/8/8/8/8/8/R3K3") << QStringLiteral("a1=R:0.6,r:0.4")
+            << QStringLiteral("r3k3/8/8/8/8/8/8/R3K3");
+        QTest::newRow("a king keeps its side")
+            << QStringLiteral("4k3/8/8/8/8/8/8/4K3") << QStringLiteral("e1=K:0.6,k:0.4")
+            << QStringLiteral("4k3/8/8/8/8/8/8/4K3");
+    }
+
+    void keepsToLikelyMaterial()
+    {
+        QFETCH(QString, placement);
+        QFETCH(QString, chances);
+        QFETCH(QString, kept);
+        BoardScores scores = sureScoresOf(seenOf(placement));
+        setChances(scores, chances);
+        SeenBoard seen = seenOf(placement);
+        SureSquares sure {};
+        for (int at = 0; at < Chess::SquareCount; ++at)
+            sure[at] = *std::max_element(scores[at].cbegin(), scores[at].cend()) >= 0.85f;
+        const Vision::MaterialPrior &prior = Vision::MaterialPrior::builtIn();
+        QVERIFY2(prior.isValid(), qPrintable(prior.problem()));
+        SeenBoard withoutPrior = seen;
+        Vision::keepToLikelyMaterial(scores, Vision::MaterialPrior(QByteArray()), withoutPrior,
+                                     sure);
+        QCOMPARE(placementOf(withoutPrior), placement);
+        Vision::keepToLikelyMaterial(scores, prior, seen, sure);
+        QCOMPARE(placementOf(seen), kept);
     }
 
     void sideAtTheBottom_data()

@@ -6,8 +6,12 @@
 
 #include <numeric>
 
+#include "chess/fen.h"
+
+#include "vision/materialprior.h"
 #include "vision/placementprior.h"
 
+using Vision::MaterialPrior;
 using Vision::PlacementPrior;
 using Vision::SquareScores;
 
@@ -40,9 +44,19 @@ QByteArray table(int rows, const QByteArray &every, int square = -1, const QByte
     return text;
 }
 
+Vision::SeenBoard seenOf(const QString &placement)
+{
+    const std::optional<Chess::Position> position =
+        Chess::Fen::read(placement + QStringLiteral(" w - - 0 1")).position;
+    Vision::SeenBoard seen {};
+    for (int at = 0; at < Chess::SquareCount; ++at)
+        seen[at] = position ? position->at(Chess::Square(at)) : Chess::NoPiece;
+    return seen;
+}
+
 } // namespace
 
-class TestPlacementPrior : public QObject
+class TestPriors : public QObject
 {
     Q_OBJECT
 
@@ -102,7 +116,7 @@ private slots:
         QCOMPARE(broken.weighed(halves, 28), halves);
     }
 
-    void refusesDamagedTables_data()
+    void refusesDamagedPlacements_data()
     {
         QTest::addColumn<QByteArray>("counts");
         QTest::addColumn<QString>("problem");
@@ -119,13 +133,61 @@ private slots:
         QTest::newRow("a word") << table(64, even, 63, "1 1 1 1 1 1 one 1 1 1 1 1 1") << damaged;
     }
 
-    void refusesDamagedTables()
+    void refusesDamagedPlacements()
     {
         QFETCH(QByteArray, counts);
         QFETCH(QString, problem);
         QCOMPARE(PlacementPrior(counts).problem(), problem);
     }
+
+    // The counts of the built-in table: a side's queens and the other's, and each side's pawns.
+    void weighsCountsOfPieces()
+    {
+        const MaterialPrior &prior = MaterialPrior::builtIn();
+        QVERIFY2(prior.isValid(), qPrintable(prior.problem()));
+        const auto chanceOf = [&](const char *placement) {
+            return prior.logChance(seenOf(QString::fromLatin1(placement)));
+        };
+        // A queen each is likelier than two for one side and none for the other, and likelier
+        // than none at all; and White's second queen likelier where Black has none either.
+        QVERIFY(chanceOf("3qk3/8/8/8/8/8/8/3QK3") > chanceOf("3qk3/8/3q4/8/8/8/8/4K3"));
+        QVERIFY(chanceOf("3qk3/8/8/8/8/8/8/3QK3") > chanceOf("4k3/8/8/8/8/8/8/4K3"));
+        // Kings count for nothing, and more than three rooks count as three.
+        QCOMPARE(chanceOf("k7/8/8/8/8/8/8/7K"), chanceOf("8/8/3k4/8/8/3K4/8/8"));
+        QCOMPARE(chanceOf("4k3/8/8/8/8/8/8/RRRK4"), chanceOf("4k3/8/8/8/8/8/R7/RRRK4"));
+        QCOMPARE(MaterialPrior(QByteArray()).logChance(seenOf(QStringLiteral("8/8/8/8/8/8/8/8"))),
+                 0.0);
+    }
+
+    void refusesDamagedMaterial_data()
+    {
+        QTest::addColumn<QByteArray>("counts");
+        QTest::addColumn<QString>("problem");
+        // Four rows of four counts for each of queens, rooks, bishops and knights, and nine rows
+        // of nine for pawns.
+        QByteArray good = "# counts\n";
+        for (int row = 0; row < 16; ++row)
+            good += "1 2 3 4\n";
+        for (int row = 0; row < 9; ++row)
+            good += "1 2 3 4 5 6 7 8 9\n";
+        QTest::newRow("whole") << good << QString();
+        const QString damaged = QStringLiteral("the table of pieces in games is damaged");
+        QTest::newRow("nothing") << QByteArray()
+                                 << QStringLiteral("the table of pieces in games is missing");
+        QTest::newRow("no pawns") << good.left(good.indexOf("1 2 3 4 5")) << damaged;
+        QTest::newRow("a row too many") << good + "1 2 3 4 5 6 7 8 9\n" << damaged;
+        QTest::newRow("a short row") << QByteArray(good).replace("1 2 3 4\n", "1 2 3\n") << damaged;
+        QTest::newRow("a negative count")
+            << QByteArray(good).replace("1 2 3 4 5", "1 2 3 -4 5") << damaged;
+    }
+
+    void refusesDamagedMaterial()
+    {
+        QFETCH(QByteArray, counts);
+        QFETCH(QString, problem);
+        QCOMPARE(MaterialPrior(counts).problem(), problem);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestPlacementPrior)
-#include "tst_placementprior.moc"
+QTEST_GUILESS_MAIN(TestPriors)
+#include "tst_priors.moc"
