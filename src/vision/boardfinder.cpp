@@ -693,9 +693,9 @@ bool runsAcross(const RunsByLine &runs, int at, double from, double to)
 // every side do: a group's lines that fall where a board's would put the board across, and the
 // edges the other way that run all the way across it must then fall where its other lines
 // would. In the frame where the group's lines are columns.
-std::vector<Candidate> boardsAcross(const GrayImage &smooth, const std::vector<Group> &groups,
-                                    const RunsByLine &across, const SquareSizes &sizes,
-                                    const Search &search)
+std::vector<Candidate> boardsFromColumns(const GrayImage &smooth, const std::vector<Group> &groups,
+                                         const RunsByLine &across, const SquareSizes &sizes,
+                                         const Search &search)
 {
     std::vector<Candidate> found;
     for (const Group &group : groups) {
@@ -762,9 +762,9 @@ boardsAcross(const GrayImage &smooth, const GrayImage &turned, const std::vector
              const std::vector<Run> &levelEdges, const SquareSizes &sizes, const Search &search)
 {
     std::vector<Candidate> byColumns =
-        boardsAcross(smooth, uprights, byLine(levelEdges, smooth.height()), sizes, search);
+        boardsFromColumns(smooth, uprights, byLine(levelEdges, smooth.height()), sizes, search);
     std::vector<Candidate> byRows =
-        boardsAcross(turned, levels, byLine(uprightEdges, smooth.width()), sizes, search);
+        boardsFromColumns(turned, levels, byLine(uprightEdges, smooth.width()), sizes, search);
     for (Candidate &rows : byRows)
         rows.rect = transposed(rows.rect);
     std::vector<Candidate> found;

@@ -21,10 +21,10 @@ constexpr const char *BuiltInCounts = ":/vision/material.txt";
 // The kinds the table counts, in its order, and the most of each it tells apart: a side with
 // more counts as having that many.
 constexpr Kind CountedKinds[] = {Kind::Queen, Kind::Rook, Kind::Bishop, Kind::Knight, Kind::Pawn};
-constexpr int MostPieces = 3;
-constexpr int MostPawns = 8;
+constexpr int MostCountedPieces = 3;
+constexpr int MostCountedPawns = 8;
 
-int mostOf(Kind kind) { return kind == Kind::Pawn ? MostPawns : MostPieces; }
+int mostOf(Kind kind) { return kind == Kind::Pawn ? MostCountedPawns : MostCountedPieces; }
 
 QString tr(const char *text) { return QCoreApplication::translate("Vision", text); }
 

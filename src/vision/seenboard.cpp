@@ -157,6 +157,14 @@ void keepOneKingEach(const BoardScores &scores, const SquareLightness &lightness
     }
 }
 
+// How much less likely a square's reading becomes from class `from` to class `to`, as the log of
+// the ratio of their chances.
+float costOfChange(const BoardScores &scores, int at, int from, int to)
+{
+    return std::log(std::max(scores[at][from], LeastScore)) -
+        std::log(std::max(scores[at][to], LeastScore));
+}
+
 // Whether a square's reading may become `c` while its side's pieces are cut down to what a game
 // allows: never a king, which keepOneKingEach placed, nor a pawn on an edge row.
 bool mayBecome(int at, int c, const SeenBoard &seen)
@@ -187,9 +195,7 @@ void keepToWhatAGameAllows(const BoardScores &scores, SeenBoard &seen, const Sur
                 changed[at] = pieceOfClass(c);
                 if (surplusOf(changed, side) >= surplus || surplusOf(changed, other) > otherSurplus)
                     continue;
-                // How much less likely the reading becomes, as a ratio of chances.
-                const float cost = std::log(std::max(scores[at][classOf(piece)], LeastScore)) -
-                    std::log(std::max(scores[at][c], LeastScore));
+                const float cost = costOfChange(scores, at, classOf(piece), c);
                 if (bestAt < 0 || cost < bestCost) {
                     bestAt = at;
                     bestChange = c;
@@ -256,15 +262,13 @@ void keepToTheRules(const BoardScores &scores, const SquareLightness &lightness,
 void keepToLikelyMaterial(const BoardScores &scores, const MaterialPrior &prior, SeenBoard &seen,
                           const SureSquares &sure)
 {
-    const auto logScore = [&](int at, Piece piece) {
-        return std::log(std::max(scores[at][classOf(piece)], LeastScore));
-    };
     for (int changes = 0; changes < MostSideChanges; ++changes) {
         const double now = prior.logChance(seen);
         const std::array<int, 2> surplus = {std::max(0, surplusOf(seen, Side::White)),
                                             std::max(0, surplusOf(seen, Side::Black))};
         double bestGain = 0;
         int bestAt = -1;
+        Piece bestPiece = Chess::NoPiece;
         for (int at = 0; at < Chess::SquareCount; ++at) {
             const Piece piece = seen[at];
             if (sure[at] || piece == Chess::NoPiece || Chess::kindOf(piece) == Kind::King)
@@ -279,16 +283,16 @@ void keepToLikelyMaterial(const BoardScores &scores, const MaterialPrior &prior,
                 surplusOf(changed, Side::Black) > surplus[1])
                 continue;
             const double gain = MaterialWeight * (prior.logChance(changed) - now) -
-                (logScore(at, piece) - logScore(at, other));
+                costOfChange(scores, at, classOf(piece), classOf(other));
             if (gain > bestGain) {
                 bestGain = gain;
                 bestAt = at;
+                bestPiece = other;
             }
         }
         if (bestAt < 0)
             return;
-        seen[bestAt] = Chess::pieceOf(Chess::otherSide(Chess::sideOf(seen[bestAt])),
-                                      Chess::kindOf(seen[bestAt]));
+        seen[bestAt] = bestPiece;
     }
 }
 

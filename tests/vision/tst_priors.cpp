@@ -6,8 +6,7 @@
 
 #include <numeric>
 
-#include "chess/fen.h"
-
+#include "support/seenboards.h"
 #include "vision/materialprior.h"
 #include "vision/placementprior.h"
 
@@ -42,16 +41,6 @@ QByteArray table(int rows, const QByteArray &every, int square = -1, const QByte
     for (int at = 0; at < rows; ++at)
         text += (at == square ? its : every) + '\n';
     return text;
-}
-
-Vision::SeenBoard seenOf(const QString &placement)
-{
-    const std::optional<Chess::Position> position =
-        Chess::Fen::read(placement + QStringLiteral(" w - - 0 1")).position;
-    Vision::SeenBoard seen {};
-    for (int at = 0; at < Chess::SquareCount; ++at)
-        seen[at] = position ? position->at(Chess::Square(at)) : Chess::NoPiece;
-    return seen;
 }
 
 } // namespace

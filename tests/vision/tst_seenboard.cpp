@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "chess/fen.h"
+#include "support/seenboards.h"
 #include "vision/materialprior.h"
 #include "vision/seenboard.h"
 
@@ -15,16 +16,6 @@ using Vision::SeenBoard;
 using Vision::SureSquares;
 
 namespace {
-
-SeenBoard seenOf(const QString &placement)
-{
-    const std::optional<Chess::Position> position =
-        Chess::Fen::read(placement + QStringLiteral(" w - - 0 1")).position;
-    SeenBoard seen {};
-    for (int at = 0; at < Chess::SquareCount; ++at)
-        seen[at] = position ? position->at(Chess::Square(at)) : Chess::NoPiece;
-    return seen;
-}
 
 QString placementOf(const SeenBoard &seen)
 {
