@@ -6,7 +6,7 @@
 
 #include <numeric>
 
-#include "support/seenboards.h"
+#include "seenboards.h"
 #include "vision/materialprior.h"
 #include "vision/placementprior.h"
 

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "chess/fen.h"
-#include "support/seenboards.h"
+#include "seenboards.h"
 #include "vision/materialprior.h"
 #include "vision/seenboard.h"
 

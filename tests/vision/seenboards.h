@@ -5,7 +5,8 @@
 #ifndef SEENBOARDS_H
 #define SEENBOARDS_H
 
-// Boards as the classifier might read them, written as FEN's placement field.
+// Boards as the classifier might read them, written as FEN's placement field: the vision suites'
+// helpers.
 
 #include <QString>
 
